@@ -1,0 +1,11 @@
+#include "app/app.h"
+
+#include "app/main_frame.h"
+
+// The toolkit's own OnInit is not called: the program takes no command-line arguments.
+bool App::OnInit() {
+    FR* frame = new FR;
+    frame->Show(true);
+    SetTopWindow(frame);
+    return true;
+}

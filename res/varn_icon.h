@@ -1,0 +1,8 @@
+// The program icon "varn": an eye on a teal tile, 44 x 44 pixels with alpha.
+#pragma once
+
+#include <wx/icon.h>
+#include <wx/image.h>
+
+wxImage VarnImage();
+wxIcon VarnIcon();

@@ -1,0 +1,103 @@
+#include "watch/line_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/temp_dir_test.h"
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, AcceptsEveryLineEnd) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
+        {"\xff\xfe\x80 x\n", {"\xff\xfe\x80 x"}},
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << "input: " << c.bytes;
+}
+
+class LineFileTest : public TempDirTest {};
+
+TEST_F(LineFileTest, MissingFileIsReportedAsMissing) {
+    const LineFileContent content = ReadLineFile("absent.txt");
+    EXPECT_EQ(content.status, LineFileStatus::missing);
+    EXPECT_TRUE(content.lines.empty());
+}
+
+TEST_F(LineFileTest, UnreadableFileIsReportedWithReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    WriteBytes("locked.txt", "a\n");
+    ::chmod("locked.txt", 0);
+    const LineFileContent content = ReadLineFile("locked.txt");
+    EXPECT_EQ(content.status, LineFileStatus::unreadable);
+    EXPECT_NE(content.error.find("locked.txt"), std::string::npos);
+}
+
+TEST_F(LineFileTest, DirectoryInPlaceOfFileIsUnreadable) {
+    std::filesystem::create_directory("websites.txt");
+    const LineFileContent content = ReadLineFile("websites.txt");
+    EXPECT_EQ(content.status, LineFileStatus::unreadable);
+}
+
+TEST_F(LineFileTest, WriteEndsEveryLineWithOneLineFeedAndRoundTripsBytes) {
+    const Lines lines = {"first", "", "\xe4\xfc\xff raw", "last"};
+    std::string error;
+    ASSERT_TRUE(WriteLineFileAtomically("list.txt", lines, error)) << error;
+    EXPECT_EQ(ReadBytes("list.txt"), "first\n\n\xe4\xfc\xff raw\nlast\n");
+    EXPECT_EQ(ReadLineFile("list.txt").lines, lines);
+}
+
+TEST_F(LineFileTest, EmptyListGivesEmptyFile) {
+    WriteBytes("list.txt", "old\n");
+    std::string error;
+    ASSERT_TRUE(WriteLineFileAtomically("list.txt", {}, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists("list.txt"));
+    EXPECT_EQ(std::filesystem::file_size("list.txt"), 0u);
+}
+
+TEST_F(LineFileTest, ReplacesFileWithoutLeavingTemporaries) {
+    WriteBytes("list.txt", "old\r\n");
+    std::string error;
+    ASSERT_TRUE(WriteLineFileAtomically("list.txt", {"new"}, error)) << error;
+    EXPECT_EQ(ReadBytes("list.txt"), "new\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(LineFileTest, FailedWriteKeepsOldFile) {
+    WriteBytes("list.txt", "precious\n");
+    std::string error;
+    // A target that is a directory cannot be replaced; the old content must survive.
+    std::filesystem::create_directory("dir.txt");
+    EXPECT_FALSE(WriteLineFileAtomically("dir.txt", {"x"}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(WriteLineFileAtomically("no/such/dir/list.txt", {"x"}, error));
+    EXPECT_EQ(ReadBytes("list.txt"), "precious\n");
+}
+
+TEST_F(LineFileTest, NewFileGetsUmaskMode) {
+    std::string error;
+    ASSERT_TRUE(WriteLineFileAtomically("list.txt", {"x"}, error)) << error;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat("list.txt", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}

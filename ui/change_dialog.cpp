@@ -1,0 +1,19 @@
+#include "ui/change_dialog.h"
+
+#include "app/main_frame.h"
+#include "res/varn_icon.h"
+
+CF::CF(FR* frame, const wxString& changeText)
+    : MyDialog1(frame, wxID_ANY, wxS("Varn"), wxDefaultPosition, wxSize(530, 239),
+                wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP) {
+    SetIcon(VarnIcon());
+    m_frame = frame;
+    m_changeText = changeText;
+    m_staticTextMessage->SetLabel(m_changeText);
+    const wxString none;
+    m_checkBoxWatch->SetLabel(m_frame->Message(7, none, none, none, none));
+}
+
+CF::~CF() {}
+
+void CF::OnButtonClick(wxCommandEvent&) { EndModal(m_checkBoxWatch->GetValue() ? 1 : 0); }

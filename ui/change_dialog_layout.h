@@ -1,0 +1,24 @@
+// Layout of the change dialog: message, "keep watching" box and one button.
+// Kept in the shape a form designer generates; the behaviour lives in CF.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+class MyDialog1 : public wxDialog {
+protected:
+    wxPanel* m_panel;
+    wxStaticText* m_staticTextMessage;
+    wxCheckBox* m_checkBoxWatch;
+    wxButton* m_button;
+
+    virtual void OnButtonClick(wxCommandEvent& event) { event.Skip(); }
+
+public:
+    MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+              const wxSize& size, long style);
+    ~MyDialog1();
+};

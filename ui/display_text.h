@@ -1,0 +1,11 @@
+// The one place where byte text (addresses, item texts) meets a control.
+// Valid UTF-8 shows readably; any other byte is carried through a private-use
+// character, so that converting back gives exactly the bytes that came in.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+wxString BytesToDisplay(const std::string& bytes);
+std::string DisplayToBytes(const wxString& text);

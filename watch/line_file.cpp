@@ -1,0 +1,104 @@
+#include "watch/line_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+        lines.emplace_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+static std::string ErrnoText(const std::string& action, const std::string& path) {
+    return action + " '" + path + "': " + std::strerror(errno);
+}
+
+LineFileContent ReadLineFile(const std::string& path) {
+    LineFileContent content;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        content.status = errno == ENOENT ? LineFileStatus::missing : LineFileStatus::unreadable;
+        if (content.status == LineFileStatus::unreadable) {
+            content.error = ErrnoText("can't open file", path);
+        }
+        return content;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            content.status = LineFileStatus::unreadable;
+            content.error = ErrnoText("can't read file", path);
+            ::close(fd);
+            return content;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    content.status = LineFileStatus::ok;
+    content.lines = SplitLines(bytes);
+    return content;
+}
+
+static bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool WriteLineFileAtomically(const std::string& path, const std::vector<std::string>& lines,
+                             std::string& error) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += '\n';
+    }
+    // A short temporary name, so that a target whose name is near the file system's
+    // length limit can still be written.
+    size_t slash = path.rfind('/');
+    std::string tempPath =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".varnwatch-XXXXXX";
+    int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) {
+        error = ErrnoText("can't create file", tempPath);
+        return false;
+    }
+    // mkstemp creates the file 0600; give it the mode a plain new file would get.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) error = ErrnoText("can't write file", tempPath);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("can't close file", tempPath);
+    }
+    if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("can't replace file", path);
+    }
+    if (!ok) ::unlink(tempPath.c_str());
+    return ok;
+}

@@ -1,0 +1,25 @@
+// Byte-exact text files of lines: the site list and the item files share this format.
+// Reading splits at LF, CR LF or a lone CR; writing ends every line with one LF and
+// replaces the file atomically, so a crash leaves either the old or the new file whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LineFileStatus { ok, missing, unreadable };
+
+struct LineFileContent {
+    LineFileStatus status = LineFileStatus::missing;
+    std::vector<std::string> lines;
+    std::string error;  // set when status is unreadable
+};
+
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+LineFileContent ReadLineFile(const std::string& path);
+
+// Writes to a temporary file beside `path`, flushes it to disk and renames it over
+// `path`. On failure the old file is untouched and `error` says why.
+bool WriteLineFileAtomically(const std::string& path, const std::vector<std::string>& lines,
+                             std::string& error);
