@@ -32,7 +32,7 @@ FR::FR()
     m_buttonSearch->SetLabel(Message(13, none, none, none, none));
 
     LoadSiteList();
-    m_listBoxSites->SetSelection(0);
+    if (!m_listBoxSites->IsEmpty()) m_listBoxSites->SetSelection(0);
 }
 
 FR::~FR() {

@@ -7,8 +7,8 @@ void FR::SetLanguageTexts() {
     if (m_language == 0) {
         m_messages[1] = wxS("Wollen Sie diese Url löschen?");
         m_messages[2] = wxS("suche...");
-        m_messages[3] = wxS(
-            "\nFrames gefunden bei:\n%1%\nSie müssen die Url auf den korrekten Frame setzen.");
+        m_messages[3] =
+            wxS("\nFrames gefunden bei:\n%1%\nSie müssen die Url auf den korrekten Frame setzen.");
         m_messages[4] = wxS("Änderungen gefunden bei:\n%1%\nBei Eintrag:\n%2%\n");
         m_messages[5] = wxS("%1%\nFehler! Besteht eine Internetverbindung?\n");
         m_messages[6] = wxS("nächste Suche in %1%:%2% Minuten");
@@ -29,7 +29,8 @@ void FR::SetLanguageTexts() {
         m_messages[5] = wxS("%1%\nError! Is there a Internetconnection?\n");
         m_messages[6] = wxS("next Search in %1%:%2% Minutes");
         m_messages[7] = wxS("Watch this Item further on. (Do not change in the case of doubt.)");
-        m_messages[8] = wxS("The checked items will be watched. You need to change normally nothing.");
+        m_messages[8] =
+            wxS("The checked items will be watched. You need to change normally nothing.");
         m_messages[9] = wxS("add URLs with Strg-v");
         m_messages[10] = wxS("add Url to Websites");
         m_messages[11] = wxS("delete Url from Websites");

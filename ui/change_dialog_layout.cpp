@@ -22,9 +22,9 @@ MyDialog1::MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, con
                                         wxFONTWEIGHT_NORMAL, false, wxS("Sans")));
     panelSizer->Add(m_staticTextMessage, 1, wxEXPAND | wxALL, 5);
 
-    m_checkBoxWatch = new wxCheckBox(m_panel, wxID_ANY, wxS("watch this Item further on"),
-                                     wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                     wxS("check"));
+    m_checkBoxWatch =
+        new wxCheckBox(m_panel, wxID_ANY, wxS("watch this Item further on"), wxDefaultPosition,
+                       wxDefaultSize, 0, wxDefaultValidator, wxS("check"));
     m_checkBoxWatch->SetValue(true);
     panelSizer->Add(m_checkBoxWatch, 0, wxEXPAND | wxALL, 5);
 
@@ -40,8 +40,8 @@ MyDialog1::MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, con
     this->SetSizer(dialogSizer);
     this->Layout();
 
-    m_button->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
-                      wxCommandEventHandler(MyDialog1::OnButtonClick), NULL, this);
+    m_button->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyDialog1::OnButtonClick),
+                      NULL, this);
 }
 
 MyDialog1::~MyDialog1() {

@@ -18,8 +18,8 @@ MyFrame1::MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_staticTextWebsite = new wxStaticText(m_panel, wxID_ANY, wxS("Website"), wxDefaultPosition,
                                            wxDefaultSize, 0, wxS("staticText"));
     m_staticTextWebsite->Wrap(-1);
-    m_staticTextWebsite->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                                        wxFONTWEIGHT_BOLD, false, wxS("Sans")));
+    m_staticTextWebsite->SetFont(
+        wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxS("Sans")));
     panelSizer->Add(m_staticTextWebsite, 0, wxEXPAND | wxALL, 5);
 
     wxArrayString noChoices;
@@ -35,7 +35,8 @@ MyFrame1::MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const
 
     m_button = new wxButton(m_panel, wxID_ANY, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, wxS("button"));
-    panelSizer->Add(m_button, 0, wxEXPAND | wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // Centring is left out: with wxEXPAND it has no effect and the toolkit asserts on it.
+    panelSizer->Add(m_button, 0, wxEXPAND | wxALL, 5);
 
     m_panel->SetSizer(panelSizer);
     m_panel->Layout();

@@ -12,8 +12,9 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_statusBar = this->CreateStatusBar(1, wxST_SIZEGRIP, wxID_ANY, wxS("status_line"));
     m_menubar = new wxMenuBar(0);
     m_menuHelp = new wxMenu(wxEmptyString, 0);
-    m_menuItemInfo = new wxMenuItem(m_menuHelp, wxID_ANY, wxEmptyString, wxEmptyString,
-                                    wxITEM_NORMAL);
+    // The toolkit refuses an empty label for an item that has no stock identifier.
+    m_menuItemInfo =
+        new wxMenuItem(m_menuHelp, wxID_ANY, wxS("Info"), wxEmptyString, wxITEM_NORMAL);
     m_menuHelp->Append(m_menuItemInfo);
     m_menubar->Append(m_menuHelp, wxS("a"));
     this->SetMenuBar(m_menubar);
@@ -41,9 +42,9 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
                                wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
     buttonRow->Add(m_buttonAdd, 1, wxALL, 5);
 
-    m_buttonDelete = new wxButton(m_panel, wxID_ANY, wxS("delete Url from Websites"),
-                                  wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                  wxS("button"));
+    m_buttonDelete =
+        new wxButton(m_panel, wxID_ANY, wxS("delete Url from Websites"), wxDefaultPosition,
+                     wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
     buttonRow->Add(m_buttonDelete, 1, wxALL, 5);
 
     m_buttonItems = new wxButton(m_panel, wxID_ANY, wxS("set Items"), wxDefaultPosition,
@@ -57,9 +58,9 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
     panelSizer->Add(m_staticTextWebsites, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxRIGHT | wxLEFT,
                     5);
 
-    m_listBoxSites = new wxListBox(m_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, NULL,
-                                   wxLB_SINGLE | wxLB_HSCROLL | wxVSCROLL, wxDefaultValidator,
-                                   wxS("listBox"));
+    m_listBoxSites =
+        new wxListBox(m_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, NULL,
+                      wxLB_SINGLE | wxLB_HSCROLL | wxVSCROLL, wxDefaultValidator, wxS("listBox"));
     m_listBoxSites->SetFont(wxFont(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
                                    wxFONTWEIGHT_NORMAL, false, wxS("Courier 10 Pitch")));
     panelSizer->Add(m_listBoxSites, 1, wxEXPAND | wxBOTTOM | wxRIGHT | wxLEFT, 5);
@@ -100,8 +101,8 @@ MyFrame2::~MyFrame2() {
                      wxCommandEventHandler(MyFrame2::OnInfo));
     m_textCtrlUrl->Disconnect(wxEVT_KEY_DOWN, wxKeyEventHandler(MyFrame2::OnUrlKeyDown), NULL,
                               this);
-    m_buttonAdd->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
-                            wxCommandEventHandler(MyFrame2::OnAddUrl), NULL, this);
+    m_buttonAdd->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyFrame2::OnAddUrl),
+                            NULL, this);
     m_buttonDelete->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
                                wxCommandEventHandler(MyFrame2::OnDeleteUrl), NULL, this);
     m_buttonItems->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,

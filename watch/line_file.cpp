@@ -78,7 +78,8 @@ bool WriteLineFileAtomically(const std::string& path, const std::vector<std::str
     // length limit can still be written.
     size_t slash = path.rfind('/');
     std::string tempPath =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".varnwatch-XXXXXX";
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+        ".varnwatch-XXXXXX";
     int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         error = ErrnoText("can't create file", tempPath);

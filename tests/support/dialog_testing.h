@@ -35,6 +35,8 @@ public:
     UnexpectedDialogGuard() { Register(); }
     ~UnexpectedDialogGuard() { Unregister(); }
 
+    static inline bool allowRealDialogs = false;
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}

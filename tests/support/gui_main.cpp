@@ -9,6 +9,7 @@
 #include "tests/support/dialog_testing.h"
 
 int UnexpectedDialogGuard::Enter(wxDialog* dialog) {
+    if (allowRealDialogs) return wxID_NONE;
     wxString text = dialog->GetTitle();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) text += ": " + box->GetMessage();
     ADD_FAILURE() << "unexpected modal dialog: " << text.utf8_string();

@@ -17,9 +17,8 @@ public:
     std::vector<std::string> Calls() const;
     // Waits, up to `limit`, until at least `count` calls are logged; xdg-open runs
     // as a separate process, so its log line arrives a moment after the call.
-    std::vector<std::string> WaitForCalls(size_t count,
-                                          std::chrono::milliseconds limit =
-                                              std::chrono::milliseconds(5000)) const;
+    std::vector<std::string> WaitForCalls(
+        size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
 
 private:
     std::filesystem::path m_dir;

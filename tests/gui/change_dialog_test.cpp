@@ -1,0 +1,86 @@
+// The change dialog, run for real: its button and its close box decide the result.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+#include "app/main_frame.h"
+#include "tests/support/gui_test.h"
+#include "ui/change_dialog.h"
+
+namespace {
+
+wxCheckBox* WatchBox(CF& dialog) {
+    return wxDynamicCast(wxWindow::FindWindowByName("check", &dialog), wxCheckBox);
+}
+
+void PressButton(CF& dialog) {
+    wxWindow* button = wxWindow::FindWindowByName("button", &dialog);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Shows the dialog modally and, from inside its loop, does what a user would.
+int RunDialog(FR* frame, const std::function<void(CF&)>& user) {
+    RealModalScope realDialogs;
+    CF dialog(frame, "Changes");
+    dialog.CallAfter([&dialog, &user] { user(dialog); });
+    return dialog.ShowModal();
+}
+
+}  // namespace
+
+class ChangeDialogTest : public GuiTest {};
+
+TEST_F(ChangeDialogTest, ShowsTextsIconAndStyle) {
+    FR* frame = new FR;
+    const wxString text =
+        wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/\nBei Eintrag:\nx\n");
+    CF dialog(frame, text);
+    EXPECT_EQ(dialog.GetTitle(), "Varn");
+    EXPECT_EQ(dialog.GetSize(), wxSize(530, 239));
+    EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
+    EXPECT_FALSE(dialog.HasFlag(wxRESIZE_BORDER));
+    ASSERT_EQ(dialog.GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(dialog.GetIcons().GetIconByIndex(0).GetHeight(), 44);
+    EXPECT_EQ(dialog.GetParent(), frame);
+    auto* message = wxDynamicCast(wxWindow::FindWindowByName("staticText", &dialog), wxStaticText);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetLabel(), text);
+    ASSERT_NE(WatchBox(dialog), nullptr);
+    EXPECT_EQ(
+        WatchBox(dialog)->GetLabel(),
+        wxString::FromUTF8("Diesen Eintrag weiterhin beobachten. (Im Zweifelsfall nicht ändern.)"));
+    EXPECT_TRUE(WatchBox(dialog)->GetValue());
+}
+
+TEST_F(ChangeDialogTest, ButtonReturnsWhetherTheBoxIsTicked) {
+    FR* frame = new FR;
+    EXPECT_EQ(RunDialog(frame, [](CF& d) { PressButton(d); }), 1);
+    EXPECT_EQ(RunDialog(frame,
+                        [](CF& d) {
+                            WatchBox(d)->SetValue(false);
+                            PressButton(d);
+                        }),
+              0);
+    EXPECT_EQ(RunDialog(frame,
+                        [](CF& d) {
+                            WatchBox(d)->SetValue(false);
+                            WatchBox(d)->SetValue(true);
+                            PressButton(d);
+                        }),
+              1);
+}
+
+TEST_F(ChangeDialogTest, CloseBoxReturnsCancel) {
+    FR* frame = new FR;
+    EXPECT_EQ(RunDialog(frame, [](CF& d) { d.Close(); }), wxID_CANCEL);
+    EXPECT_EQ(RunDialog(frame,
+                        [](CF& d) {
+                            WatchBox(d)->SetValue(false);
+                            d.Close();
+                        }),
+              wxID_CANCEL);
+}

@@ -1,0 +1,184 @@
+// The three layouts on their own: controls in tab order, texts, names, sizer behaviour,
+// and handlers that let every event pass on.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+
+#include <memory>
+
+#include "tests/support/gui_test.h"
+#include "ui/change_dialog_layout.h"
+#include "ui/items_window_layout.h"
+#include "ui/main_frame_layout.h"
+
+namespace {
+
+struct Control {
+    wxString className;
+    wxString label;
+    wxString name;
+};
+
+std::vector<Control> Describe(wxWindow* panel) {
+    std::vector<Control> controls;
+    for (wxWindow* child : panel->GetChildren()) {
+        controls.push_back(
+            {child->GetClassInfo()->GetClassName(), child->GetLabel(), child->GetName()});
+    }
+    return controls;
+}
+
+void ExpectControls(wxWindow* panel, const std::vector<Control>& expected) {
+    const std::vector<Control> actual = Describe(panel);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].className, expected[i].className) << i;
+        EXPECT_EQ(actual[i].label, expected[i].label) << i;
+        EXPECT_EQ(actual[i].name, expected[i].name) << i;
+    }
+}
+
+// A click reaches the handler, which only skips: nothing else handles it either.
+bool ClickIsHandled(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    return button->GetEventHandler()->ProcessEvent(click);
+}
+
+struct MainLayout : MyFrame2 {
+    MainLayout()
+        : MyFrame2(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(776, 417),
+                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
+    using MyFrame2::m_buttonAdd, MyFrame2::m_buttonDelete, MyFrame2::m_buttonItems,
+        MyFrame2::m_buttonSearch, MyFrame2::m_listBoxSites, MyFrame2::m_menubar,
+        MyFrame2::m_menuItemInfo, MyFrame2::m_panel, MyFrame2::m_statusBar, MyFrame2::m_textCtrlUrl,
+        MyFrame2::m_staticTextUrl, MyFrame2::m_staticTextWebsites;
+};
+
+struct ItemsLayout : MyFrame1 {
+    ItemsLayout()
+        : MyFrame1(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(663, 492),
+                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
+    using MyFrame1::m_button, MyFrame1::m_checkListItems, MyFrame1::m_panel,
+        MyFrame1::m_staticTextHint, MyFrame1::m_staticTextWebsite;
+};
+
+struct DialogLayout : MyDialog1 {
+    DialogLayout()
+        : MyDialog1(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(530, 239),
+                    wxDEFAULT_DIALOG_STYLE) {}
+    using MyDialog1::m_button, MyDialog1::m_checkBoxWatch, MyDialog1::m_panel,
+        MyDialog1::m_staticTextMessage;
+};
+
+}  // namespace
+
+class LayoutTest : public GuiTest {};
+
+TEST_F(LayoutTest, MainWindowControlsInTabOrder) {
+    MainLayout* frame = new MainLayout;
+    ExpectControls(frame->m_panel, {{"wxStaticText", "URL:", "staticText"},
+                                    {"wxTextCtrl", "", "text"},
+                                    {"wxButton", "add Url to Websites", "button"},
+                                    {"wxButton", "delete Url from Websites", "button"},
+                                    {"wxButton", "set Items", "button"},
+                                    {"wxStaticText", "Websites", "staticText"},
+                                    {"wxListBox", "", "listBox"},
+                                    {"wxButton", "Search now", "button"}});
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->m_panel->GetName(), "panel");
+    EXPECT_EQ(frame->m_statusBar->GetFieldsCount(), 1);
+    EXPECT_EQ(frame->m_statusBar->GetName(), "status_line");
+    EXPECT_EQ(frame->m_menubar->GetMenuCount(), 1u);
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), "a");
+    EXPECT_EQ(frame->m_textCtrlUrl->GetToolTipText(), "add URLs with Strg-v");
+    EXPECT_FALSE(frame->m_textCtrlUrl->HasFlag(wxTE_PROCESS_ENTER));
+    EXPECT_TRUE(frame->m_listBoxSites->HasFlag(wxLB_SINGLE));
+    EXPECT_FALSE(frame->m_listBoxSites->HasFlag(wxLB_SORT));
+    const wxFont font = frame->m_listBoxSites->GetFont();
+    EXPECT_EQ(font.GetPointSize(), 10);
+    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_TRUE(font.IsFixedWidth());
+}
+
+TEST_F(LayoutTest, MainWindowHandlersLetEventsPass) {
+    MainLayout* frame = new MainLayout;
+    for (wxButton* button :
+         {frame->m_buttonAdd, frame->m_buttonDelete, frame->m_buttonItems, frame->m_buttonSearch}) {
+        EXPECT_FALSE(ClickIsHandled(button)) << button->GetLabel();
+    }
+    wxCommandEvent menu(wxEVT_MENU, frame->m_menuItemInfo->GetId());
+    EXPECT_FALSE(frame->GetEventHandler()->ProcessEvent(menu));
+    frame->m_listBoxSites->Append("a");
+    wxCommandEvent select(wxEVT_LISTBOX, frame->m_listBoxSites->GetId());
+    select.SetEventObject(frame->m_listBoxSites);
+    EXPECT_FALSE(frame->m_listBoxSites->GetEventHandler()->ProcessEvent(select));
+}
+
+TEST_F(LayoutTest, MainWindowGivesExtraRoomToListAndUrlField) {
+    MainLayout* frame = new MainLayout;
+    frame->Show();
+    wxYield();
+    const wxSize list = frame->m_listBoxSites->GetSize();
+    const wxSize field = frame->m_textCtrlUrl->GetSize();
+    const wxSize label = frame->m_staticTextUrl->GetSize();
+    const wxSize search = frame->m_buttonSearch->GetSize();
+    frame->SetSize(wxSize(1000, 600));
+    frame->Layout();
+    wxYield();
+    EXPECT_GT(frame->m_listBoxSites->GetSize().y, list.y);
+    EXPECT_GT(frame->m_textCtrlUrl->GetSize().x, field.x);
+    EXPECT_EQ(frame->m_staticTextUrl->GetSize(), label);
+    EXPECT_EQ(frame->m_buttonSearch->GetSize().y, search.y);
+    EXPECT_GT(frame->m_buttonSearch->GetSize().x, search.x);
+    // The three buttons of the row share it equally, give or take a pixel of rounding.
+    EXPECT_NEAR(frame->m_buttonAdd->GetSize().x, frame->m_buttonDelete->GetSize().x, 1);
+    EXPECT_NEAR(frame->m_buttonDelete->GetSize().x, frame->m_buttonItems->GetSize().x, 1);
+}
+
+TEST_F(LayoutTest, ItemsWindowControlsInTabOrder) {
+    ItemsLayout* frame = new ItemsLayout;
+    ExpectControls(frame->m_panel,
+                   {{"wxStaticText", "Website", "staticText"},
+                    {"wxCheckListBox", "", "listBox"},
+                    {"wxStaticText", "(the checked items will be watched)", "staticText"},
+                    {"wxButton", "OK", "button"}});
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetPointSize(), 10);
+    EXPECT_NE(frame->m_button->GetId(), wxID_OK);
+    EXPECT_EQ(frame->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    EXPECT_FALSE(ClickIsHandled(frame->m_button));
+
+    frame->m_checkListItems->Append("zebra");
+    frame->m_checkListItems->Append("apple");
+    EXPECT_EQ(frame->m_checkListItems->GetString(0), "zebra");
+}
+
+TEST_F(LayoutTest, ItemsWindowGivesExtraHeightToTheList) {
+    ItemsLayout* frame = new ItemsLayout;
+    frame->Show();
+    wxYield();
+    const wxSize list = frame->m_checkListItems->GetSize();
+    const wxSize button = frame->m_button->GetSize();
+    frame->SetSize(wxSize(800, 700));
+    frame->Layout();
+    wxYield();
+    EXPECT_GT(frame->m_checkListItems->GetSize().y, list.y);
+    EXPECT_EQ(frame->m_button->GetSize().y, button.y);
+    EXPECT_GT(frame->m_button->GetSize().x, button.x);
+}
+
+TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
+    std::unique_ptr<DialogLayout> dialog(new DialogLayout);
+    ExpectControls(dialog->m_panel, {{"wxStaticText", "", "staticText"},
+                                     {"wxCheckBox", "watch this Item further on", "check"},
+                                     {"wxButton", "OK", "button"}});
+    EXPECT_EQ(dialog->GetName(), "dialog");
+    EXPECT_TRUE(dialog->m_checkBoxWatch->GetValue());
+    EXPECT_FALSE(dialog->m_checkBoxWatch->Is3State());
+    EXPECT_EQ(dialog->m_staticTextMessage->GetFont().GetPointSize(), 10);
+    EXPECT_NE(dialog->m_button->GetId(), wxID_OK);
+    EXPECT_FALSE(ClickIsHandled(dialog->m_button));
+}

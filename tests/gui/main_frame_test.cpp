@@ -1,0 +1,139 @@
+// The main window as it starts and closes: texts, the site list and websites.txt.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/tooltip.h>
+
+#include <memory>
+
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+// Collects what the toolkit's error log receives while it is alive.
+class RecordingLog : public wxLog {
+public:
+    RecordingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~RecordingLog() { wxLog::SetActiveTarget(m_previous); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* m_previous;
+};
+
+std::vector<wxString> Entries(FR& frame) {
+    std::vector<wxString> entries;
+    for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
+        entries.push_back(FRAccess::Sites(frame)->GetString(i));
+    }
+    return entries;
+}
+
+}  // namespace
+
+class MainFrameTest : public GuiTest {};
+
+TEST_F(MainFrameTest, StartsWithGermanTextsTitleAndEmptyList) {
+    FR* frame = new FR;
+    EXPECT_EQ(frame->GetTitle(), "Varnwatch - 1.0.0");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetSize(), wxSize(776, 417));
+    ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(frame->GetIcons().GetIconByIndex(0).GetWidth(), 44);
+    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), "Hilfe");
+    EXPECT_EQ(FRAccess::InfoItem(*frame)->GetItemLabelText(), "Info");
+    EXPECT_EQ(FRAccess::AddButton(*frame)->GetLabel(),
+              wxString::FromUTF8("füge Url zu Websites hinzu"));
+    EXPECT_EQ(FRAccess::DeleteButton(*frame)->GetLabel(),
+              wxString::FromUTF8("lösche Url von Websites"));
+    EXPECT_EQ(FRAccess::ItemsButton(*frame)->GetLabel(),
+              wxString::FromUTF8("zu beobachtende Einträge"));
+    EXPECT_EQ(FRAccess::SearchButton(*frame)->GetLabel(), "jetzt suchen");
+    ASSERT_NE(FRAccess::Url(*frame)->GetToolTip(), nullptr);
+    EXPECT_EQ(FRAccess::Url(*frame)->GetToolTip()->GetTip(),
+              wxString::FromUTF8("einfügen von URLs mit Strg-v"));
+    EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 0u);
+    EXPECT_EQ(FRAccess::Version(*frame), "1.0.0");
+    EXPECT_EQ(FRAccess::Language(*frame), 0);
+    EXPECT_FALSE(frame->IsShown());
+}
+
+TEST_F(MainFrameTest, LoadsEveryLineEndAndSelectsFirstEntry) {
+    struct Case {
+        std::string file;
+        std::vector<wxString> entries;
+    };
+    const Case cases[] = {
+        {"http://a.example/\n\nb.example\n", {"http://a.example/", "", "b.example"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nlast without line end", {"a", "last without line end"}},
+        {"  blanks kept  \n", {"  blanks kept  "}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("websites.txt", c.file);
+        std::unique_ptr<FR> frame(new FR);
+        EXPECT_EQ(Entries(*frame), c.entries) << c.file;
+        EXPECT_EQ(FRAccess::Sites(*frame)->GetSelection(), 0) << c.file;
+    }
+}
+
+TEST_F(MainFrameTest, ClosingWritesEveryEntryWithOneLineFeed) {
+    WriteBytes("websites.txt", "first\r\n\r\nsecond");
+    delete new FR;
+    EXPECT_EQ(ReadBytes("websites.txt"), "first\n\nsecond\n");
+
+    WriteBytes("websites.txt", "only\n");
+    {
+        std::unique_ptr<FR> frame(new FR);
+        FRAccess::Sites(*frame)->Clear();
+    }
+    EXPECT_TRUE(std::filesystem::exists("websites.txt"));
+    EXPECT_EQ(std::filesystem::file_size("websites.txt"), 0u);
+}
+
+TEST_F(MainFrameTest, MissingListGivesEmptyFileOnCloseWithoutReport) {
+    RecordingLog log;
+    delete new FR;
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(ReadBytes("websites.txt"), "");
+}
+
+TEST_F(MainFrameTest, BytesSurviveStartAndCloseUnchanged) {
+    // Valid UTF-8, Latin-1 bytes that are not UTF-8, a lone continuation byte, an empty line.
+    const std::string file =
+        "http://b\xc3\xbc"
+        "cher.example/\n\nhttp://x.example/\xe4\xf6\xfc\n\x80\xff\n";
+    WriteBytes("websites.txt", file);
+    {
+        std::unique_ptr<FR> frame(new FR);
+        EXPECT_EQ(FRAccess::Sites(*frame)->GetString(0),
+                  wxString::FromUTF8("http://bücher.example/"));
+    }
+    EXPECT_EQ(ReadBytes("websites.txt"), file);
+}
+
+TEST_F(MainFrameTest, UnreadableListIsReportedAndNeverOverwritten) {
+    // A link that points at itself cannot be opened, even by root.
+    std::filesystem::create_symlink("websites.txt", "websites.txt");
+    RecordingLog log;
+    {
+        std::unique_ptr<FR> frame(new FR);
+        EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 0u);
+    }
+    EXPECT_NE(log.text.Find("websites.txt"), wxNOT_FOUND) << log.text;
+    EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
+}
+
+TEST_F(MainFrameTest, ListThatCannotBeReadBackIsNotReplacedByEmptyOne) {
+    // A directory opens but cannot be read; through a link the save would replace the link.
+    std::filesystem::create_directory("real");
+    std::filesystem::create_directory_symlink("real", "websites.txt");
+    RecordingLog log;
+    delete new FR;
+    EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
+    EXPECT_NE(log.text.Find("websites.txt"), wxNOT_FOUND) << log.text;
+}
