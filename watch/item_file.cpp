@@ -1,0 +1,40 @@
+#include "watch/item_file.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kMaxNameBytes = NAME_MAX;  // 255 on Linux file systems
+constexpr size_t kKeptPrefixBytes = 180;
+
+uint64_t Fnv1a(const std::string& bytes, uint64_t seed) {
+    uint64_t hash = seed;
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// 128 bits from two differently seeded 64-bit hashes: plenty to keep names apart.
+std::string HashText(const std::string& bytes) {
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx",
+                  static_cast<unsigned long long>(Fnv1a(bytes, 0xcbf29ce484222325ULL)),
+                  static_cast<unsigned long long>(Fnv1a(bytes, 0x84222325cbf29ce4ULL)));
+    return text;
+}
+
+}  // namespace
+
+std::string ItemFileName(const std::string& address) {
+    std::string name;
+    name.reserve(address.size() + 4);
+    for (char c : address) {
+        if (c != '/') name += c;
+    }
+    if (name.size() + 4 <= kMaxNameBytes) return name + ".txt";
+    return name.substr(0, kKeptPrefixBytes) + "~" + HashText(name) + ".txt";
+}

@@ -1,0 +1,16 @@
+// How page text becomes comparable item text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Lowers 'A' to 'Z' only; every other byte, letters with diacritics included, stays.
+void LowerAsciiLetters(std::string& text);
+
+// Replaces every occurrence of `from`, resuming behind each inserted text, so that
+// text just inserted is never examined again.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// Line breaks removed, a few entities decoded and the Windows-1252 capital U umlaut
+// turned into "U", in a fixed order (so "&amp;lt;" ends as "<").
+std::string NormaliseItem(std::string item);

@@ -1,0 +1,66 @@
+#include "watch/search_pass.h"
+
+#include "net/web_page.h"
+#include "watch/item_file.h"
+#include "watch/line_file.h"
+#include "watch/normalise.h"
+#include "watch/site_check.h"
+
+namespace {
+
+constexpr long kDownloadTimeoutSeconds = 5;
+
+// Compares one downloaded page with the site's item file and stores the result.
+void CheckSite(const std::string& address, std::string page, SearchPassObserver& observer,
+               const LineFileContent& stored, const std::string& fileName) {
+    LowerAsciiLetters(page);
+    if (page.find("</frameset>") != std::string::npos) {
+        observer.ReportFrameset(address);
+        return;
+    }
+    WebPage scanner("", kDownloadTimeoutSeconds);
+    scanner.SetPage(std::move(page));
+    SiteCheckCallbacks callbacks;
+    callbacks.beforeItem = [&observer] { observer.ShowSearching(); };
+    callbacks.askKeepWatching = [&](const std::string& item) {
+        observer.Beep();
+        observer.OpenBrowser(address);
+        return observer.AskKeepWatching(address, item);
+    };
+    // A site without an item file is new until a pass has stored its items: a failed
+    // first download must not leave an empty file that later reads as "all changed".
+    const bool newSite = stored.status == LineFileStatus::missing;
+    const std::vector<std::string> newLines = CheckSiteItems(
+        stored.lines, [&scanner](std::string& item) { return scanner.NextItem(item); }, newSite,
+        callbacks);
+    std::string error;
+    if (!WriteLineFileAtomically(fileName, newLines, error)) observer.ReportFileError(error);
+}
+
+}  // namespace
+
+std::optional<std::string> DownloadPage(const std::string& address) {
+    WebPage page("", kDownloadTimeoutSeconds);
+    if (!page.Get(address, false)) return std::nullopt;
+    return std::string(page.Page());
+}
+
+std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageFetcher& fetch,
+                                       SearchPassObserver& observer) {
+    std::vector<std::string> failed;
+    for (size_t index = 0;; ++index) {
+        const std::optional<std::string> address = siteAt(index);
+        if (!address) break;
+        const std::string fileName = ItemFileName(*address);
+        const LineFileContent stored = ReadLineFile(fileName);
+        if (stored.status == LineFileStatus::unreadable) observer.ReportFileError(stored.error);
+
+        std::optional<std::string> page = fetch(*address);
+        if (!page) {
+            failed.push_back(*address);
+            continue;
+        }
+        CheckSite(*address, std::move(*page), observer, stored, fileName);
+    }
+    return failed;
+}
