@@ -19,23 +19,27 @@ FR::FR()
     SetIcon(VarnIcon());
     m_version = wxS("1.0.0");
     m_language = 0;
+    m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     SetLanguageTexts();
 
-    const wxString none;
-    SetTitle(Message(0, none, none, none, none) + wxS(" - ") + m_version);
-    m_menubar->SetMenuLabel(0, Message(14, none, none, none, none));
-    m_menuItemInfo->SetItemLabel(Message(15, none, none, none, none));
-    m_textCtrlUrl->SetToolTip(Message(9, none, none, none, none));
-    m_buttonAdd->SetLabel(Message(10, none, none, none, none));
-    m_buttonDelete->SetLabel(Message(11, none, none, none, none));
-    m_buttonItems->SetLabel(Message(12, none, none, none, none));
-    m_buttonSearch->SetLabel(Message(13, none, none, none, none));
+    SetTitle(Text(0) + wxS(" - ") + m_version);
+    m_menubar->SetMenuLabel(0, Text(14));
+    m_menuItemInfo->SetItemLabel(Text(15));
+    m_textCtrlUrl->SetToolTip(Text(9));
+    m_buttonAdd->SetLabel(Text(10));
+    m_buttonDelete->SetLabel(Text(11));
+    m_buttonItems->SetLabel(Text(12));
+    m_buttonSearch->SetLabel(Text(13));
 
     LoadSiteList();
     if (!m_listBoxSites->IsEmpty()) m_listBoxSites->SetSelection(0);
+    // The window appears only after this first pass, which also starts the countdown.
+    Search();
 }
 
 FR::~FR() {
+    m_timer.Stop();
+    m_timer.Disconnect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     if (!m_siteListUnreadable) SaveSiteList();
 }
 

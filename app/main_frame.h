@@ -16,12 +16,20 @@ public:
     void SetLanguageTexts();
     wxString Message(int index, const wxString& a1, const wxString& a2, const wxString& a3,
                      const wxString& a4) const;
+    void Search();
+    void OnTimer(wxTimerEvent& event);
 
 private:
     friend struct FRAccess;  // lets the window tests look inside
 
+    class PassObserver;
+
     void LoadSiteList();
     void SaveSiteList();
+    // A message without placeholders.
+    wxString Text(int index) const {
+        return Message(index, wxString(), wxString(), wxString(), wxString());
+    }
 
     wxTimer m_timer;
     int m_minutesLeft;
@@ -32,4 +40,5 @@ private:
     // Set when websites.txt exists but could not be read: the empty list on screen
     // must then never replace the user's file.
     bool m_siteListUnreadable = false;
+    bool m_searching = false;
 };

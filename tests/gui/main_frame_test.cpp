@@ -7,6 +7,7 @@
 
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_server.h"
 
 namespace {
 
@@ -34,7 +35,26 @@ std::vector<wxString> Entries(FR& frame) {
 
 }  // namespace
 
-class MainFrameTest : public GuiTest {};
+// Every listed address points at the local server (or cannot be fetched at all), so
+// the first pass that the window runs never reaches out of this machine.
+class MainFrameTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+    }
+    std::string Site(const std::string& path) { return server.Url(path); }
+    wxString DisplaySite(const std::string& path) { return wxString::FromUTF8(Site(path)); }
+
+    // An empty address fails to download: the pass ends with one error box.
+    static FR* NewFrameAnsweringErrorBox() {
+        FR* frame = nullptr;
+        wxTEST_DIALOG(frame = new FR, wxExpectModal<wxMessageDialog>(wxOK));
+        return frame;
+    }
+
+    TestServer server;
+};
 
 TEST_F(MainFrameTest, StartsWithGermanTextsTitleAndEmptyList) {
     FR* frame = new FR;
@@ -66,12 +86,11 @@ TEST_F(MainFrameTest, LoadsEveryLineEndAndSelectsFirstEntry) {
         std::string file;
         std::vector<wxString> entries;
     };
+    const std::string a = Site("/a"), b = Site("/b");
     const Case cases[] = {
-        {"http://a.example/\n\nb.example\n", {"http://a.example/", "", "b.example"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb", {"a", "b"}},
-        {"a\nlast without line end", {"a", "last without line end"}},
-        {"  blanks kept  \n", {"  blanks kept  "}},
+        {a + "\r\n" + b + "\r\n", {a, b}},
+        {a + "\r" + b, {a, b}},
+        {a + "\n" + b + "/last-without-line-end", {a, b + "/last-without-line-end"}},
     };
     for (const Case& c : cases) {
         WriteBytes("websites.txt", c.file);
@@ -81,12 +100,20 @@ TEST_F(MainFrameTest, LoadsEveryLineEndAndSelectsFirstEntry) {
     }
 }
 
-TEST_F(MainFrameTest, ClosingWritesEveryEntryWithOneLineFeed) {
-    WriteBytes("websites.txt", "first\r\n\r\nsecond");
-    delete new FR;
-    EXPECT_EQ(ReadBytes("websites.txt"), "first\n\nsecond\n");
+TEST_F(MainFrameTest, EmptyLinesAndBlanksBecomeEntriesAsTheyStand) {
+    WriteBytes("websites.txt", Site("/a") + "\n\n  " + Site("/b") + "  \n");
+    std::unique_ptr<FR> frame(NewFrameAnsweringErrorBox());
+    EXPECT_EQ(Entries(*frame),
+              (std::vector<wxString>{DisplaySite("/a"), "", "  " + DisplaySite("/b") + "  "}));
+    EXPECT_EQ(FRAccess::Sites(*frame)->GetSelection(), 0);
+}
 
-    WriteBytes("websites.txt", "only\n");
+TEST_F(MainFrameTest, ClosingWritesEveryEntryWithOneLineFeed) {
+    WriteBytes("websites.txt", Site("/first") + "\r\n\r\n" + Site("/second"));
+    delete NewFrameAnsweringErrorBox();
+    EXPECT_EQ(ReadBytes("websites.txt"), Site("/first") + "\n\n" + Site("/second") + "\n");
+
+    WriteBytes("websites.txt", Site("/only") + "\n");
     {
         std::unique_ptr<FR> frame(new FR);
         FRAccess::Sites(*frame)->Clear();
@@ -104,14 +131,15 @@ TEST_F(MainFrameTest, MissingListGivesEmptyFileOnCloseWithoutReport) {
 
 TEST_F(MainFrameTest, BytesSurviveStartAndCloseUnchanged) {
     // Valid UTF-8, Latin-1 bytes that are not UTF-8, a lone continuation byte, an empty line.
-    const std::string file =
-        "http://b\xc3\xbc"
-        "cher.example/\n\nhttp://x.example/\xe4\xf6\xfc\n\x80\xff\n";
+    const std::string file = Site(
+                                 "/b\xc3\xbc"
+                                 "cher") +
+                             "\n\n" + Site("/x\xe4\xf6\xfc") + "\n" + Site("/\x80\xff") + "\n";
     WriteBytes("websites.txt", file);
     {
-        std::unique_ptr<FR> frame(new FR);
-        EXPECT_EQ(FRAccess::Sites(*frame)->GetString(0),
-                  wxString::FromUTF8("http://bücher.example/"));
+        std::unique_ptr<FR> frame(NewFrameAnsweringErrorBox());
+        EXPECT_EQ(FRAccess::Sites(*frame)->GetString(0), DisplaySite("/b\xc3\xbc"
+                                                                     "cher"));
     }
     EXPECT_EQ(ReadBytes("websites.txt"), file);
 }

@@ -1,0 +1,67 @@
+// The main window's search pass: the core pass, wired to the status bar, the beep,
+// the browser, the change dialog and the message boxes.
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "app/desktop.h"
+#include "app/main_frame.h"
+#include "ui/change_dialog.h"
+#include "ui/display_text.h"
+#include "watch/search_pass.h"
+
+class FR::PassObserver : public SearchPassObserver {
+public:
+    explicit PassObserver(FR& frame) : m_frame(frame) {}
+
+    void ShowSearching() override { m_frame.SetStatusText(m_frame.Text(2), 0); }
+    void Beep() override { TheDesktop().beep(); }
+    void OpenBrowser(const std::string& address) override {
+        TheDesktop().openBrowser(BytesToDisplay(address));
+    }
+    bool AskKeepWatching(const std::string& address, const std::string& item) override {
+        const wxString none;
+        CF dialog(&m_frame,
+                  m_frame.Message(4, BytesToDisplay(address), BytesToDisplay(item), none, none));
+        return dialog.ShowModal() == 1;
+    }
+    void ReportFrameset(const std::string& address) override {
+        const wxString none;
+        wxMessageBox(m_frame.Message(3, BytesToDisplay(address), none, none, none), m_frame.Text(0),
+                     wxOK | wxICON_INFORMATION, &m_frame);
+    }
+    void ReportFileError(const std::string& message) override {
+        wxLogError("%s", BytesToDisplay(message));
+    }
+
+private:
+    FR& m_frame;
+};
+
+void FR::Search() {
+    // The countdown goes on inside a dialog of a running pass; a pass that falls due
+    // there must not start a second one within the first, which restarted the hour.
+    if (m_searching) return;
+    m_searching = true;
+
+    m_timer.Stop();
+    m_timer.Start(1000, wxTIMER_CONTINUOUS);
+    m_minutesLeft = 59;
+    m_secondsLeft = 60;
+    SetStatusText(Text(2), 0);
+
+    PassObserver observer(*this);
+    const std::vector<std::string> failed = RunSearchPass(
+        [this](size_t index) -> std::optional<std::string> {
+            if (index >= m_listBoxSites->GetCount()) return std::nullopt;
+            return DisplayToBytes(m_listBoxSites->GetString(index));
+        },
+        DownloadPage, observer);
+
+    wxString errors;
+    const wxString none;
+    for (const std::string& address : failed) {
+        errors += Message(5, BytesToDisplay(address), none, none, none);
+    }
+    if (!errors.empty()) wxMessageBox(errors, Text(0), wxOK | wxICON_INFORMATION, this);
+    m_searching = false;
+}
