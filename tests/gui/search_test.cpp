@@ -1,0 +1,156 @@
+// The main window's search pass against a local server: what the user sees and hears,
+// in which order, and what ends up in the item files.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/desktop.h"
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/recording_browser.h"
+#include "tests/support/test_server.h"
+#include "watch/item_file.h"
+
+namespace {
+
+// Records beep and browser calls in one log with the dialogs, keeping the real browser
+// call so that the recording xdg-open sees the address as the desktop would get it.
+class SearchTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+        saved = TheDesktop();
+        TheDesktop().beep = [this] { events.push_back("beep"); };
+        TheDesktop().openBrowser = [this](const wxString& url) {
+            events.push_back("browser " + url.utf8_string());
+            return saved.openBrowser(url);
+        };
+    }
+    void TearDown() override {
+        TheDesktop() = saved;
+        GuiTest::TearDown();
+    }
+
+    void ListSites(const std::vector<std::string>& sites) {
+        std::string file;
+        for (const std::string& site : sites) file += site + "\n";
+        WriteBytes("websites.txt", file);
+    }
+
+    // A dialog answer that also logs what the dialog showed and whether the main
+    // window was visible at that moment.
+    wxExpectModal<CF> Answer(wxExpectModal<CF>::Answer answer, std::function<void(CF*)> more = {}) {
+        return wxExpectModal<CF>(answer, [this, more](CF* dialog) {
+            events.push_back("dialog " + ChangeDialogText(dialog).utf8_string());
+            mainWindowShown = dialog->GetParent()->IsShown();
+            if (more) more(dialog);
+        });
+    }
+
+    TestServer server;
+    RecordingBrowser browser;
+    Desktop saved;
+    std::vector<std::string> events;
+    bool mainWindowShown = true;
+};
+
+std::string Umlaut(const char* utf8) { return utf8; }
+
+}  // namespace
+
+TEST_F(SearchTest, NewSiteIsStoredSilentlyAndCountdownStarts) {
+    server.SetPage("/p", "<html><P>Preis 100 EURO</P><b>Fu&amp;szlig;ball</b></html>");
+    ListSites({server.Url("/p")});
+    std::unique_ptr<FR> frame(new FR);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/p"))), "1preis 100 euro\n1fussball\n");
+    EXPECT_TRUE(FRAccess::Timer(*frame).IsRunning());
+    EXPECT_EQ(FRAccess::Timer(*frame).GetInterval(), 1000);
+    EXPECT_FALSE(FRAccess::Timer(*frame).IsOneShot());
+    EXPECT_EQ(FRAccess::MinutesLeft(*frame), 59);
+    EXPECT_EQ(FRAccess::SecondsLeft(*frame), 60);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "suche...");
+}
+
+TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>Preis 10 Euro</p><p>zwei</p>");
+    WriteBytes(ItemFileName(site), "1preis 100 euro\n1zwei\n");
+    ListSites({site});
+    std::unique_ptr<FR> frame;
+    wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::stopWatching));
+
+    EXPECT_EQ(events, (std::vector<std::string>{"beep", "browser " + site,
+                                                "dialog " + Umlaut("Änderungen gefunden bei:\n") +
+                                                    site + "\nBei Eintrag:\npreis 10 euro\n"}));
+    EXPECT_FALSE(mainWindowShown);
+    EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{site});
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0preis 10 euro\n1zwei\n");
+}
+
+TEST_F(SearchTest, DialogAnswersSetTheFlag) {
+    const std::string site = server.Url("/p");
+    ListSites({site});
+    struct Case {
+        wxExpectModal<CF>::Answer answer;
+        const char* file;
+    };
+    const Case cases[] = {{wxExpectModal<CF>::keepWatching, "1neu\n"},
+                          {wxExpectModal<CF>::stopWatching, "0neu\n"},
+                          {wxExpectModal<CF>::closeBox, "0neu\n"}};
+    server.SetPage("/p", "<p>neu</p>");
+    for (const Case& c : cases) {
+        WriteBytes(ItemFileName(site), "1alt\n");
+        wxTEST_DIALOG(delete new FR, Answer(c.answer));
+        EXPECT_EQ(ReadBytes(ItemFileName(site)), c.file) << c.answer;
+    }
+}
+
+TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
+    const std::string site = server.Url("/frames");
+    server.SetPage("/frames", "<HTML><FRAMESET><FRAME SRC=a></FRAMESET></HTML>");
+    WriteBytes(ItemFileName(site), "1alt\n");
+    ListSites({site});
+    const wxString text = wxString::FromUTF8(
+        "\nFrames gefunden bei:\n" + site + "\nSie müssen die Url auf den korrekten Frame setzen.");
+    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1alt\n");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrder) {
+    // libcurl refuses a blank in an address at once, without any network traffic.
+    const std::string bad1 = server.Url("/one two"), bad2 = server.Url("/three four"),
+                      bad3 = server.Url("/five six");
+    server.SetPage("/good", "<p>gut</p>");
+    ListSites({bad1, server.Url("/good"), bad2, bad3});
+    const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
+    const wxString text = wxString::FromUTF8(bad1 + line + bad2 + line + bad3 + line);
+    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
+    EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
+    EXPECT_FALSE(std::filesystem::exists(ItemFileName(bad1)));
+}
+
+TEST_F(SearchTest, CountdownRunningOutInsideADialogStartsNoSecondPass) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>neu</p>");
+    WriteBytes(ItemFileName(site), "1alt\n");
+    ListSites({site});
+    wxString statusInDialog;
+    auto expireCountdown = [&statusInDialog](CF* dialog) {
+        FR& frame = *static_cast<FR*>(dialog->GetParent());
+        statusInDialog = frame.GetStatusBar()->GetStatusText(0);
+        FRAccess::MinutesLeft(frame) = 0;
+        FRAccess::SecondsLeft(frame) = 1;
+        wxTimerEvent tick(FRAccess::Timer(frame));
+        frame.OnTimer(tick);
+    };
+    std::unique_ptr<FR> frame;
+    wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::keepWatching, expireCountdown));
+    EXPECT_EQ(statusInDialog, "suche...");
+    EXPECT_EQ(server.HitCount("/p"), 1);
+    EXPECT_EQ(events.size(), 3u);  // beep, browser, one dialog
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1neu\n");
+}

@@ -1,0 +1,62 @@
+// Expectations for the program's own modal dialogs, for use inside wxTEST_DIALOG.
+#pragma once
+
+#include <wx/checkbox.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/dialog_testing.h"
+#include "ui/change_dialog.h"
+
+// The change dialog, answered through its real button handler: the box is left ticked
+// or unticked and the button pressed; or the dialog is closed by its close box.
+template <>
+class wxExpectModal<CF> : public wxExpectModalBase<CF> {
+public:
+    enum Answer { keepWatching, stopWatching, closeBox };
+
+    explicit wxExpectModal(Answer answer, std::function<void(CF*)> whileOpen = {})
+        : m_answer(answer), m_whileOpen(std::move(whileOpen)) {}
+
+protected:
+    int OnInvoked(CF* dialog) const override {
+        if (m_whileOpen) m_whileOpen(dialog);
+        if (m_answer == closeBox) return wxID_CANCEL;
+        auto* box = wxDynamicCast(wxWindow::FindWindowByName("check", dialog), wxCheckBox);
+        box->SetValue(m_answer == keepWatching);
+        wxWindow* button = wxWindow::FindWindowByName("button", dialog);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        // The dialog is not really shown, so EndModal asserts that it is not modal;
+        // the code it sets is what ShowModal would have returned.
+        wxAssertHandler_t previous = wxSetAssertHandler(nullptr);
+        button->GetEventHandler()->ProcessEvent(click);
+        wxSetAssertHandler(previous);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    Answer m_answer;
+    std::function<void(CF*)> m_whileOpen;
+};
+
+// A message box whose text is checked as well as answered; `answer` is a wxID_ code.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(int answer, const wxString& message) : m_answer(answer), m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(), m_message);
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    wxString m_message;
+};
+
+// The text shown in the change dialog's message label.
+wxString ChangeDialogText(CF* dialog);
