@@ -40,7 +40,7 @@ FR::FR()
 FR::~FR() {
     m_timer.Stop();
     m_timer.Disconnect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
-    if (!m_siteListUnreadable) SaveSiteList();
+    SaveSiteList();
 }
 
 void FR::LoadSiteList() {
@@ -57,6 +57,7 @@ void FR::LoadSiteList() {
 }
 
 void FR::SaveSiteList() {
+    if (m_siteListUnreadable) return;
     std::vector<std::string> lines;
     lines.reserve(m_listBoxSites->GetCount());
     for (unsigned int i = 0; i < m_listBoxSites->GetCount(); ++i) {

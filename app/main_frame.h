@@ -19,6 +19,22 @@ public:
     void Search();
     void OnTimer(wxTimerEvent& event);
 
+    // An items window may rewrite its site's file when it closes, so no pass runs
+    // while one is open; a pass that falls due then runs once the last one has closed.
+    void ItemsWindowOpened();
+    void ItemsWindowClosed();
+
+protected:
+    void OnActivate(wxActivateEvent& event) override;
+    void OnInfo(wxCommandEvent& event) override;
+    void OnUrlKeyDown(wxKeyEvent& event) override;
+    void OnAddUrl(wxCommandEvent& event) override;
+    void OnDeleteUrl(wxCommandEvent& event) override;
+    void OnSetItems(wxCommandEvent& event) override;
+    void OnSiteSelected(wxCommandEvent& event) override;
+    void OnSiteDoubleClicked(wxCommandEvent& event) override;
+    void OnSearchNow(wxCommandEvent& event) override;
+
 private:
     friend struct FRAccess;  // lets the window tests look inside
 
@@ -37,8 +53,10 @@ private:
     std::array<wxString, 99> m_messages;
     wxString m_version;
     int m_language;
-    // Set when websites.txt exists but could not be read: the empty list on screen
-    // must then never replace the user's file.
+    // Set when websites.txt exists but could not be read: the list on screen must then
+    // never replace the user's file.
     bool m_siteListUnreadable = false;
     bool m_searching = false;
+    int m_itemsWindowsOpen = 0;
+    bool m_passDue = false;
 };

@@ -41,6 +41,10 @@ void FR::Search() {
     // The countdown goes on inside a dialog of a running pass; a pass that falls due
     // there must not start a second one within the first, which restarted the hour.
     if (m_searching) return;
+    if (m_itemsWindowsOpen > 0) {
+        m_passDue = true;
+        return;
+    }
     m_searching = true;
 
     m_timer.Stop();

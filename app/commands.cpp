@@ -1,0 +1,72 @@
+// The main window's commands: what the buttons, the list, the URL field and the menu do.
+#include <wx/msgdlg.h>
+
+#include "app/desktop.h"
+#include "app/main_frame.h"
+#include "res/varn_icon.h"
+#include "watch/items_window.h"
+
+void FR::OnActivate(wxActivateEvent&) { m_textCtrlUrl->SetFocus(); }
+
+void FR::OnInfo(wxCommandEvent&) {
+    const wxString credits =
+        wxS("\n\nBeobachtet Webseiten auf Änderungen in ausgewählten Textstellen.\n"
+            "Gebaut mit wxWidgets und libcurl.\n");
+    wxMessageBox(Text(0) + wxS("\nVersionsnummer: ") + m_version + credits,
+                 Text(0) + wxS(" - Info"), wxOK | wxICON_INFORMATION, this);
+}
+
+void FR::OnUrlKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_RETURN) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent add(wxEVT_NULL, 0);
+    OnAddUrl(add);
+}
+
+void FR::OnAddUrl(wxCommandEvent&) {
+    const wxString address = m_textCtrlUrl->GetValue();
+    if (address.empty()) return;
+    m_listBoxSites->Append(address);
+    m_textCtrlUrl->Clear();
+    SaveSiteList();
+    Search();
+}
+
+void FR::OnDeleteUrl(wxCommandEvent&) {
+    if (wxMessageBox(Text(1), Text(0), wxYES_NO, this) != wxYES) return;
+    const int selected = m_listBoxSites->GetSelection();
+    if (selected == wxNOT_FOUND) return;
+    m_listBoxSites->Delete(selected);
+    SaveSiteList();
+}
+
+void FR::OnSetItems(wxCommandEvent&) {
+    const wxString address = m_listBoxSites->GetStringSelection();
+    if (address.empty()) return;
+    SS* itemsWindow = new SS(this, address);
+    itemsWindow->Show();
+    itemsWindow->SetIcon(VarnIcon());
+}
+
+void FR::OnSiteSelected(wxCommandEvent&) {
+    m_textCtrlUrl->SetValue(m_listBoxSites->GetStringSelection());
+}
+
+void FR::OnSiteDoubleClicked(wxCommandEvent&) {
+    TheDesktop().openBrowser(m_listBoxSites->GetStringSelection());
+}
+
+void FR::OnSearchNow(wxCommandEvent&) { Search(); }
+
+void FR::ItemsWindowOpened() { ++m_itemsWindowsOpen; }
+
+void FR::ItemsWindowClosed() {
+    --m_itemsWindowsOpen;
+    // The window has written its file; a pass that fell due meanwhile can run now.
+    if (m_itemsWindowsOpen == 0 && m_passDue) {
+        m_passDue = false;
+        CallAfter(&FR::Search);
+    }
+}

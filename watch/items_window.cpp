@@ -1,0 +1,63 @@
+#include "watch/items_window.h"
+
+#include <wx/log.h>
+
+#include "app/main_frame.h"
+#include "ui/display_text.h"
+#include "watch/item_file.h"
+#include "watch/line_file.h"
+
+SS::SS(FR* frame, const wxString& address)
+    : MyFrame1(frame, wxID_ANY, wxS("Varnwatch - Items"), wxDefaultPosition, wxSize(663, 492),
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+    m_frame = frame;
+    m_siteFile = ItemFileName(DisplayToBytes(address));
+    const wxString none;
+    m_staticTextHint->SetLabel(m_frame->Message(8, none, none, none, none));
+    m_staticTextWebsite->SetLabel(wxS("\n") + address);
+    m_frame->Enable(false);
+    m_frame->ItemsWindowOpened();
+
+    LineFileContent content = ReadLineFile(m_siteFile);
+    if (content.status == LineFileStatus::unreadable)
+        wxLogError("%s", BytesToDisplay(content.error));
+    if (content.status != LineFileStatus::ok) return;
+    m_fileRead = true;
+    m_lines = std::move(content.lines);
+
+    wxArrayString items;
+    items.reserve(m_lines.size());
+    for (const std::string& line : m_lines) {
+        items.push_back(BytesToDisplay(line.empty() ? line : line.substr(1)));
+    }
+    m_checkListItems->Append(items);
+    // An empty line has no flag; the search pass reads it as watched, and so do we.
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].empty() || m_lines[i][0] != '0') m_checkListItems->Check(i);
+    }
+}
+
+SS::~SS() {
+    m_frame->Enable(true);
+    if (m_fileRead) {
+        std::vector<std::string> lines = m_lines;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const char flag = m_checkListItems->IsChecked(i) ? '1' : '0';
+            if (lines[i].empty()) {
+                lines[i] = std::string(1, flag);
+            } else {
+                lines[i][0] = flag;
+            }
+        }
+        std::string error;
+        if (!WriteLineFileAtomically(m_siteFile, lines, error)) {
+            wxLogError("%s", BytesToDisplay(error));
+        }
+    }
+    m_frame->ItemsWindowClosed();
+}
+
+void SS::OnButtonClick(wxCommandEvent& event) {
+    Close();
+    event.Skip();
+}
