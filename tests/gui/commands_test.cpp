@@ -1,0 +1,171 @@
+// The main window's commands, driven through its real controls.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/recording_browser.h"
+#include "tests/support/test_server.h"
+#include "tests/support/ui_input.h"
+#include "watch/item_file.h"
+
+namespace {
+
+class CommandsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+        server.SetPage("/a", "<p>A</p>");
+        server.SetPage("/b", "<p>B</p>");
+    }
+
+    // A shown main window listing the given sites, with its first pass done.
+    FR* OpenWindow(const std::vector<std::string>& sites) {
+        std::string file;
+        for (const std::string& site : sites) file += site + "\n";
+        WriteBytes("websites.txt", file);
+        FR* frame = new FR;
+        frame->Show();
+        LetEventsRun(200);
+        return frame;
+    }
+
+    std::vector<std::string> Entries(FR& frame) {
+        std::vector<std::string> entries;
+        for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
+            entries.push_back(FRAccess::Sites(frame)->GetString(i).utf8_string());
+        }
+        return entries;
+    }
+
+    void Press(wxButton* button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    TestServer server;
+    RecordingBrowser browser;
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
+    FR* frame = OpenWindow({server.Url("/a")});
+    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
+    ClickOn(FRAccess::AddButton(*frame));
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
+    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "");
+    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/b") + "\n");
+    EXPECT_EQ(server.HitCount("/a"), 2);
+    EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/b"))), "1b\n");
+}
+
+TEST_F(CommandsTest, ReturnAddsWithOrWithoutModifiers) {
+    FR* frame = OpenWindow({});
+    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
+    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
+    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
+    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN, wxMOD_CONTROL);
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
+    EXPECT_EQ(server.HitCount("/b"), 1);
+}
+
+TEST_F(CommandsTest, OtherKeysReachTheField) {
+    FR* frame = OpenWindow({});
+    PressKeyIn(FRAccess::Url(*frame), 'x');
+    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "x");
+    EXPECT_TRUE(Entries(*frame).empty());
+}
+
+TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
+    FR* frame = OpenWindow({server.Url("/a")});
+    ClickOn(FRAccess::AddButton(*frame));
+    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
+    EXPECT_EQ(Entries(*frame).size(), 1u);
+    EXPECT_EQ(server.HitCount("/a"), 1);
+}
+
+TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
+    FR* frame = OpenWindow({server.Url("/a")});
+    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
+    Press(FRAccess::AddButton(*frame));
+    // Blanks are no address libcurl takes: the pass reports them in its error box.
+    FRAccess::Url(*frame)->SetValue("   ");
+    wxTEST_DIALOG(Press(FRAccess::AddButton(*frame)),
+                  ExpectMessageBox(wxID_OK, "   \nFehler! Besteht eine Internetverbindung?\n"));
+    EXPECT_EQ(Entries(*frame),
+              (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
+    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");
+}
+
+TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
+    FR* frame = OpenWindow({server.Url("/a"), server.Url("/b")});
+    const wxString question = wxString::FromUTF8("Wollen Sie diese Url löschen?");
+    FRAccess::Sites(*frame)->SetSelection(1);
+    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_NO, question));
+    EXPECT_EQ(Entries(*frame).size(), 2u);
+
+    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_YES, question));
+    EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
+    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n");
+    // The site's item file stays.
+    EXPECT_TRUE(std::filesystem::exists(ItemFileName(server.Url("/b"))));
+
+    FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
+    wxTEST_DIALOG(Press(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_YES, question));
+    EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
+}
+
+TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
+    const std::string second = server.Url("/b?x=1&y=%20");
+    FR* frame = OpenWindow({server.Url("/a"), second});
+    wxListBox* list = FRAccess::Sites(*frame);
+    const int rowHeight = list->GetClientSize().y > 0 ? list->GetCharHeight() + 8 : 20;
+    ClickOn(list, wxPoint(10, rowHeight + rowHeight / 2));
+    ASSERT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(FRAccess::Url(*frame)->GetValue().utf8_string(), second);
+
+    DoubleClickOn(list, wxPoint(10, rowHeight + rowHeight / 2));
+    EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{second});
+}
+
+TEST_F(CommandsTest, SearchButtonRunsAPass) {
+    FR* frame = OpenWindow({server.Url("/a")});
+    ClickOn(FRAccess::SearchButton(*frame));
+    EXPECT_EQ(server.HitCount("/a"), 2);
+}
+
+TEST_F(CommandsTest, InfoShowsNameAndVersion) {
+    FR* frame = OpenWindow({});
+    wxString text;
+    class ExpectAbout : public wxExpectModalBase<wxMessageDialog, ExpectAbout> {
+    public:
+        explicit ExpectAbout(wxString* text) : m_text(text) {}
+
+    protected:
+        int OnInvoked(wxMessageDialog* dialog) const override {
+            *m_text = dialog->GetMessage();
+            EXPECT_EQ(dialog->GetTitle(), "Varnwatch - Info");
+            return wxID_OK;
+        }
+
+    private:
+        wxString* m_text;
+    };
+    wxCommandEvent menu(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(menu), ExpectAbout(&text));
+    EXPECT_TRUE(text.StartsWith("Varnwatch\nVersionsnummer: 1.0.0\n")) << text;
+    EXPECT_TRUE(text.EndsWith("\n")) << text;
+}
+
+TEST_F(CommandsTest, ItemsButtonWithoutSelectionDoesNothing) {
+    FR* frame = OpenWindow({server.Url("/a")});
+    FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
+    Press(FRAccess::ItemsButton(*frame));
+    EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+    EXPECT_TRUE(frame->IsEnabled());
+}

@@ -1,0 +1,174 @@
+// The items window: the ticks it shows, the file it writes back, and how it keeps the
+// main window and the search pass waiting.
+#include <gtest/gtest.h>
+#include <wx/checklst.h>
+
+#include <memory>
+
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_server.h"
+#include "tests/support/ui_input.h"
+#include "watch/item_file.h"
+#include "watch/items_window.h"
+
+namespace {
+
+class ItemsWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+    }
+
+    FR* OpenMainWindow(const std::vector<std::string>& sites) {
+        std::string file;
+        for (const std::string& site : sites) file += site + "\n";
+        WriteBytes("websites.txt", file);
+        FR* frame = new FR;
+        frame->Show();
+        LetEventsRun(200);
+        return frame;
+    }
+
+    // Opens the items window of the selected site through the items button.
+    SS* OpenItems(FR& frame) {
+        wxButton* button = FRAccess::ItemsButton(frame);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        LetEventsRun(200);
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* items = dynamic_cast<SS*>(window)) return items;
+        }
+        return nullptr;
+    }
+
+    static wxCheckListBox* List(SS* items) {
+        return wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox);
+    }
+    static wxWindow* Button(SS* items) { return wxWindow::FindWindowByName("button", items); }
+
+    static bool IsOpen(SS* items) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window == items) return true;
+        }
+        return false;
+    }
+
+    TestServer server;
+};
+
+}  // namespace
+
+TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
+    const std::string site = server.Url("/news/a/b");
+    server.SetPage("/news/a/b", "<p>abc</p><p>def</p><p>ghi</p>");
+    FR* frame = OpenMainWindow({site});
+    WriteBytes(ItemFileName(site), "1abc\r\n0def\r\nxghi");
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+
+    EXPECT_EQ(items->GetTitle(), "Varnwatch - Items");
+    EXPECT_EQ(items->GetSize(), wxSize(663, 492));
+    EXPECT_EQ(items->GetParent(), frame);
+    ASSERT_EQ(items->GetIcons().GetIconCount(), 1u);
+    auto* heading = wxDynamicCast(items->FindWindowByName("staticText", items), wxStaticText);
+    EXPECT_EQ(heading->GetLabel(), wxString::FromUTF8("\n" + site));
+    EXPECT_NE(items->FindWindowByLabel(wxString::FromUTF8(
+                  "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts "
+                  "ändern.")),
+              nullptr);
+
+    wxCheckListBox* list = List(items);
+    ASSERT_EQ(list->GetCount(), 3u);
+    EXPECT_EQ(list->GetString(0), "abc");
+    EXPECT_EQ(list->GetString(1), "def");
+    EXPECT_EQ(list->GetString(2), "ghi");
+    EXPECT_TRUE(list->IsChecked(0));
+    EXPECT_FALSE(list->IsChecked(1));
+    EXPECT_TRUE(list->IsChecked(2));
+    EXPECT_FALSE(frame->IsEnabled());
+
+    ClickOn(Button(items));
+    LetEventsRun(200);
+    EXPECT_FALSE(IsOpen(items));
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1abc\n0def\n1ghi\n");
+}
+
+TEST_F(ItemsWindowTest, ClickingATickUnwatchesAndCloseBoxWritesLikeTheButton) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>abc</p><p>def</p>");
+    FR* frame = OpenMainWindow({site});
+    ASSERT_EQ(ReadBytes(ItemFileName(site)), "1abc\n1def\n");
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+    // The tick box of the first entry sits at the left end of its row.
+    ClickOn(List(items), wxPoint(12, 10));
+    ASSERT_FALSE(List(items)->IsChecked(0));
+    items->Close();
+    LetEventsRun(200);
+    EXPECT_FALSE(IsOpen(items));
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
+}
+
+TEST_F(ItemsWindowTest, BytesAndEmptyLinesSurvive) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>x</p>");
+    FR* frame = OpenMainWindow({site});
+    const std::string file = "1gr\xc3\xbcn\n0caf\xe9\n\n1\n";
+    WriteBytes(ItemFileName(site), file);
+    SS* items = OpenItems(*frame);
+    ASSERT_EQ(List(items)->GetCount(), 4u);
+    EXPECT_EQ(List(items)->GetString(0), wxString::FromUTF8("grün"));
+    EXPECT_EQ(List(items)->GetString(2), "");
+    EXPECT_TRUE(List(items)->IsChecked(2));
+    delete items;
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1gr\xc3\xbcn\n0caf\xe9\n1\n1\n");
+}
+
+TEST_F(ItemsWindowTest, SiteWithoutItemFileShowsNothingAndWritesNothing) {
+    // The page cannot be fetched, so no pass has stored the site's items yet.
+    const std::string site = server.Url("/no file");
+    FR* frame = nullptr;
+    wxTEST_DIALOG(frame = OpenMainWindow({site}), wxExpectModal<wxMessageDialog>(wxOK));
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(List(items)->GetCount(), 0u);
+    delete items;
+    EXPECT_FALSE(std::filesystem::exists(ItemFileName(site)));
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(ItemsWindowTest, PassFallingDueWaitsUntilTheWindowHasWrittenItsFile) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>alt</p><p>zwei</p>");
+    FR* frame = OpenMainWindow({site});
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+    List(items)->Check(0, false);
+
+    // The page changes at the position the user is about to unwatch, and the hour is up.
+    server.SetPage("/p", "<p>neu</p><p>zwei</p>");
+    FRAccess::MinutesLeft(*frame) = 0;
+    FRAccess::SecondsLeft(*frame) = 1;
+    wxTimerEvent tick(FRAccess::Timer(*frame));
+    frame->OnTimer(tick);
+    EXPECT_EQ(server.HitCount("/p"), 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              wxString::FromUTF8("nächste Suche in 59:60 Minuten"));
+
+    // Closing writes the unwatched flag first; the pass then runs and raises no alert.
+    ClickOn(Button(items));
+    LetEventsRun(300);
+    EXPECT_EQ(server.HitCount("/p"), 2);
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0neu\n1zwei\n");
+
+    // After the window is gone, a new one reads the file as the pass left it.
+    SS* again = OpenItems(*frame);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(List(again)->GetString(0), "neu");
+    EXPECT_FALSE(List(again)->IsChecked(0));
+}

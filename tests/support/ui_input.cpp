@@ -1,0 +1,40 @@
+#include "tests/support/ui_input.h"
+
+#include <wx/app.h>
+#include <wx/time.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+void LetEventsRun(int milliseconds) {
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    do {
+        wxYield();
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < end);
+    wxYield();
+}
+
+void ClickOn(wxWindow* window, const wxPoint& offset) {
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->GetScreenPosition() + offset);
+    LetEventsRun(50);
+    simulator.MouseClick();
+    LetEventsRun();
+}
+
+void DoubleClickOn(wxWindow* window, const wxPoint& offset) {
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->GetScreenPosition() + offset);
+    LetEventsRun(50);
+    simulator.MouseDblClick();
+    LetEventsRun();
+}
+
+void PressKeyIn(wxWindow* field, int keyCode, int modifiers) {
+    ClickOn(field);
+    field->SetFocus();
+    LetEventsRun(50);
+    wxUIActionSimulator simulator;
+    simulator.Char(keyCode, modifiers);
+    LetEventsRun();
+}

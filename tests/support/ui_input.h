@@ -1,0 +1,13 @@
+// Simulated mouse and keyboard input for window tests (XTest under Xvfb). Each helper
+// lets the event loop run afterwards, so that the input has been handled on return.
+#pragma once
+
+#include <wx/window.h>
+
+// Processes pending events for about `milliseconds`.
+void LetEventsRun(int milliseconds = 100);
+
+void ClickOn(wxWindow* window, const wxPoint& offset = wxPoint(10, 10));
+void DoubleClickOn(wxWindow* window, const wxPoint& offset = wxPoint(10, 10));
+// Clicks into `field` to give it the keyboard focus, then presses the key.
+void PressKeyIn(wxWindow* field, int keyCode, int modifiers = wxMOD_NONE);
