@@ -7,6 +7,7 @@
 
 #include "app/main_frame.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/ui_input.h"
 #include "ui/change_dialog.h"
 
 namespace {
@@ -15,12 +16,7 @@ wxCheckBox* WatchBox(CF& dialog) {
     return wxDynamicCast(wxWindow::FindWindowByName("check", &dialog), wxCheckBox);
 }
 
-void PressButton(CF& dialog) {
-    wxWindow* button = wxWindow::FindWindowByName("button", &dialog);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+void PressButton(CF& dialog) { SendButtonClick(wxWindow::FindWindowByName("button", &dialog)); }
 
 // Shows the dialog modally and, from inside its loop, does what a user would.
 int RunDialog(FR* frame, const std::function<void(CF&)>& user) {

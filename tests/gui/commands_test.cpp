@@ -6,6 +6,7 @@
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
@@ -22,29 +23,12 @@ protected:
         server.SetPage("/b", "<p>B</p>");
     }
 
-    // A shown main window listing the given sites, with its first pass done.
-    FR* OpenWindow(const std::vector<std::string>& sites) {
-        std::string file;
-        for (const std::string& site : sites) file += site + "\n";
-        WriteBytes("websites.txt", file);
-        FR* frame = new FR;
-        frame->Show();
-        LetEventsRun(200);
-        return frame;
-    }
-
     std::vector<std::string> Entries(FR& frame) {
         std::vector<std::string> entries;
         for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
             entries.push_back(FRAccess::Sites(frame)->GetString(i).utf8_string());
         }
         return entries;
-    }
-
-    void Press(wxButton* button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
     }
 
     TestServer server;
@@ -54,7 +38,7 @@ protected:
 }  // namespace
 
 TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
-    FR* frame = OpenWindow({server.Url("/a")});
+    FR* frame = OpenMainWindow({server.Url("/a")});
     FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
     ClickOn(FRAccess::AddButton(*frame));
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
@@ -65,7 +49,7 @@ TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
 }
 
 TEST_F(CommandsTest, ReturnAddsWithOrWithoutModifiers) {
-    FR* frame = OpenWindow({});
+    FR* frame = OpenMainWindow({});
     FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
     PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
     FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
@@ -75,14 +59,14 @@ TEST_F(CommandsTest, ReturnAddsWithOrWithoutModifiers) {
 }
 
 TEST_F(CommandsTest, OtherKeysReachTheField) {
-    FR* frame = OpenWindow({});
+    FR* frame = OpenMainWindow({});
     PressKeyIn(FRAccess::Url(*frame), 'x');
     EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "x");
     EXPECT_TRUE(Entries(*frame).empty());
 }
 
 TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
-    FR* frame = OpenWindow({server.Url("/a")});
+    FR* frame = OpenMainWindow({server.Url("/a")});
     ClickOn(FRAccess::AddButton(*frame));
     PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
     EXPECT_EQ(Entries(*frame).size(), 1u);
@@ -90,12 +74,12 @@ TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
 }
 
 TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
-    FR* frame = OpenWindow({server.Url("/a")});
+    FR* frame = OpenMainWindow({server.Url("/a")});
     FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
-    Press(FRAccess::AddButton(*frame));
+    SendButtonClick(FRAccess::AddButton(*frame));
     // Blanks are no address libcurl takes: the pass reports them in its error box.
     FRAccess::Url(*frame)->SetValue("   ");
-    wxTEST_DIALOG(Press(FRAccess::AddButton(*frame)),
+    wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
                   ExpectMessageBox(wxID_OK, "   \nFehler! Besteht eine Internetverbindung?\n"));
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
@@ -103,7 +87,7 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
 }
 
 TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
-    FR* frame = OpenWindow({server.Url("/a"), server.Url("/b")});
+    FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b")});
     const wxString question = wxString::FromUTF8("Wollen Sie diese Url löschen?");
     FRAccess::Sites(*frame)->SetSelection(1);
     wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_NO, question));
@@ -116,13 +100,14 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
     EXPECT_TRUE(std::filesystem::exists(ItemFileName(server.Url("/b"))));
 
     FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
-    wxTEST_DIALOG(Press(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_YES, question));
+    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+                  ExpectMessageBox(wxID_YES, question));
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
 }
 
 TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
     const std::string second = server.Url("/b?x=1&y=%20");
-    FR* frame = OpenWindow({server.Url("/a"), second});
+    FR* frame = OpenMainWindow({server.Url("/a"), second});
     wxListBox* list = FRAccess::Sites(*frame);
     const int rowHeight = list->GetClientSize().y > 0 ? list->GetCharHeight() + 8 : 20;
     ClickOn(list, wxPoint(10, rowHeight + rowHeight / 2));
@@ -134,13 +119,13 @@ TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
 }
 
 TEST_F(CommandsTest, SearchButtonRunsAPass) {
-    FR* frame = OpenWindow({server.Url("/a")});
+    FR* frame = OpenMainWindow({server.Url("/a")});
     ClickOn(FRAccess::SearchButton(*frame));
     EXPECT_EQ(server.HitCount("/a"), 2);
 }
 
 TEST_F(CommandsTest, InfoShowsNameAndVersion) {
-    FR* frame = OpenWindow({});
+    FR* frame = OpenMainWindow({});
     wxString text;
     class ExpectAbout : public wxExpectModalBase<wxMessageDialog, ExpectAbout> {
     public:
@@ -163,9 +148,9 @@ TEST_F(CommandsTest, InfoShowsNameAndVersion) {
 }
 
 TEST_F(CommandsTest, ItemsButtonWithoutSelectionDoesNothing) {
-    FR* frame = OpenWindow({server.Url("/a")});
+    FR* frame = OpenMainWindow({server.Url("/a")});
     FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
-    Press(FRAccess::ItemsButton(*frame));
+    SendButtonClick(FRAccess::ItemsButton(*frame));
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     EXPECT_TRUE(frame->IsEnabled());
 }

@@ -8,6 +8,7 @@
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "watch/item_file.h"
@@ -22,22 +23,9 @@ protected:
         server.Start();
     }
 
-    FR* OpenMainWindow(const std::vector<std::string>& sites) {
-        std::string file;
-        for (const std::string& site : sites) file += site + "\n";
-        WriteBytes("websites.txt", file);
-        FR* frame = new FR;
-        frame->Show();
-        LetEventsRun(200);
-        return frame;
-    }
-
     // Opens the items window of the selected site through the items button.
     SS* OpenItems(FR& frame) {
-        wxButton* button = FRAccess::ItemsButton(frame);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
+        SendButtonClick(FRAccess::ItemsButton(frame));
         LetEventsRun(200);
         for (wxWindow* window : wxTopLevelWindows) {
             if (auto* items = dynamic_cast<SS*>(window)) return items;

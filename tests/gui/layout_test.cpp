@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/gui_test.h"
+#include "tests/support/ui_input.h"
 #include "ui/change_dialog_layout.h"
 #include "ui/items_window_layout.h"
 #include "ui/main_frame_layout.h"
@@ -36,13 +37,6 @@ void ExpectControls(wxWindow* panel, const std::vector<Control>& expected) {
         EXPECT_EQ(actual[i].label, expected[i].label) << i;
         EXPECT_EQ(actual[i].name, expected[i].name) << i;
     }
-}
-
-// A click reaches the handler, which only skips: nothing else handles it either.
-bool ClickIsHandled(wxButton* button) {
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    return button->GetEventHandler()->ProcessEvent(click);
 }
 
 struct MainLayout : MyFrame2 {
@@ -105,7 +99,7 @@ TEST_F(LayoutTest, MainWindowHandlersLetEventsPass) {
     MainLayout* frame = new MainLayout;
     for (wxButton* button :
          {frame->m_buttonAdd, frame->m_buttonDelete, frame->m_buttonItems, frame->m_buttonSearch}) {
-        EXPECT_FALSE(ClickIsHandled(button)) << button->GetLabel();
+        EXPECT_FALSE(SendButtonClick(button)) << button->GetLabel();
     }
     wxCommandEvent menu(wxEVT_MENU, frame->m_menuItemInfo->GetId());
     EXPECT_FALSE(frame->GetEventHandler()->ProcessEvent(menu));
@@ -149,7 +143,7 @@ TEST_F(LayoutTest, ItemsWindowControlsInTabOrder) {
     EXPECT_NE(frame->m_button->GetId(), wxID_OK);
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar(), nullptr);
-    EXPECT_FALSE(ClickIsHandled(frame->m_button));
+    EXPECT_FALSE(SendButtonClick(frame->m_button));
 
     frame->m_checkListItems->Append("zebra");
     frame->m_checkListItems->Append("apple");
@@ -180,5 +174,5 @@ TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
     EXPECT_FALSE(dialog->m_checkBoxWatch->Is3State());
     EXPECT_EQ(dialog->m_staticTextMessage->GetFont().GetPointSize(), 10);
     EXPECT_NE(dialog->m_button->GetId(), wxID_OK);
-    EXPECT_FALSE(ClickIsHandled(dialog->m_button));
+    EXPECT_FALSE(SendButtonClick(dialog->m_button));
 }

@@ -8,6 +8,7 @@
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
@@ -33,12 +34,6 @@ protected:
         GuiTest::TearDown();
     }
 
-    void ListSites(const std::vector<std::string>& sites) {
-        std::string file;
-        for (const std::string& site : sites) file += site + "\n";
-        WriteBytes("websites.txt", file);
-    }
-
     // A dialog answer that also logs what the dialog showed and whether the main
     // window was visible at that moment.
     wxExpectModal<CF> Answer(wxExpectModal<CF>::Answer answer, std::function<void(CF*)> more = {}) {
@@ -62,7 +57,7 @@ std::string Umlaut(const char* utf8) { return utf8; }
 
 TEST_F(SearchTest, NewSiteIsStoredSilentlyAndCountdownStarts) {
     server.SetPage("/p", "<html><P>Preis 100 EURO</P><b>Fu&amp;szlig;ball</b></html>");
-    ListSites({server.Url("/p")});
+    WriteSiteList({server.Url("/p")});
     std::unique_ptr<FR> frame(new FR);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/p"))), "1preis 100 euro\n1fussball\n");
@@ -78,7 +73,7 @@ TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>Preis 10 Euro</p><p>zwei</p>");
     WriteBytes(ItemFileName(site), "1preis 100 euro\n1zwei\n");
-    ListSites({site});
+    WriteSiteList({site});
     std::unique_ptr<FR> frame;
     wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::stopWatching));
 
@@ -92,7 +87,7 @@ TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
 
 TEST_F(SearchTest, DialogAnswersSetTheFlag) {
     const std::string site = server.Url("/p");
-    ListSites({site});
+    WriteSiteList({site});
     struct Case {
         wxExpectModal<CF>::Answer answer;
         const char* file;
@@ -112,7 +107,7 @@ TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
     const std::string site = server.Url("/frames");
     server.SetPage("/frames", "<HTML><FRAMESET><FRAME SRC=a></FRAMESET></HTML>");
     WriteBytes(ItemFileName(site), "1alt\n");
-    ListSites({site});
+    WriteSiteList({site});
     const wxString text = wxString::FromUTF8(
         "\nFrames gefunden bei:\n" + site + "\nSie müssen die Url auf den korrekten Frame setzen.");
     wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
@@ -125,7 +120,7 @@ TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrder) {
     const std::string bad1 = server.Url("/one two"), bad2 = server.Url("/three four"),
                       bad3 = server.Url("/five six");
     server.SetPage("/good", "<p>gut</p>");
-    ListSites({bad1, server.Url("/good"), bad2, bad3});
+    WriteSiteList({bad1, server.Url("/good"), bad2, bad3});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
     const wxString text = wxString::FromUTF8(bad1 + line + bad2 + line + bad3 + line);
     wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
@@ -137,7 +132,7 @@ TEST_F(SearchTest, CountdownRunningOutInsideADialogStartsNoSecondPass) {
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>neu</p>");
     WriteBytes(ItemFileName(site), "1alt\n");
-    ListSites({site});
+    WriteSiteList({site});
     wxString statusInDialog;
     auto expireCountdown = [&statusInDialog](CF* dialog) {
         FR& frame = *static_cast<FR*>(dialog->GetParent());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/dialog_testing.h"
+#include "tests/support/ui_input.h"
 #include "ui/change_dialog.h"
 
 // The change dialog, answered through its real button handler: the box is left ticked
@@ -27,12 +28,10 @@ protected:
         auto* box = wxDynamicCast(wxWindow::FindWindowByName("check", dialog), wxCheckBox);
         box->SetValue(m_answer == keepWatching);
         wxWindow* button = wxWindow::FindWindowByName("button", dialog);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
         // The dialog is not really shown, so EndModal asserts that it is not modal;
         // the code it sets is what ShowModal would have returned.
         wxAssertHandler_t previous = wxSetAssertHandler(nullptr);
-        button->GetEventHandler()->ProcessEvent(click);
+        SendButtonClick(button);
         wxSetAssertHandler(previous);
         return dialog->GetReturnCode();
     }

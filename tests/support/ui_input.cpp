@@ -5,6 +5,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+bool SendButtonClick(wxWindow* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    return button->GetEventHandler()->ProcessEvent(click);
+}
+
 void LetEventsRun(int milliseconds) {
     const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
     do {

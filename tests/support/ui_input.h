@@ -4,6 +4,10 @@
 
 #include <wx/window.h>
 
+// Sends a button's click event straight to it, as the toolkit does for a real click;
+// returns whether any handler took it (a handler that only skips does not).
+bool SendButtonClick(wxWindow* button);
+
 // Processes pending events for about `milliseconds`.
 void LetEventsRun(int milliseconds = 100);
 
