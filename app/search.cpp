@@ -1,5 +1,6 @@
 // The main window's search pass: the core pass, wired to the status bar, the beep,
 // the browser, the change dialog and the message boxes.
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -8,6 +9,26 @@
 #include "ui/change_dialog.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
+
+namespace {
+
+// Repaints the windows and lets timers tick while the pages of a pass come in; clicks
+// and keys stay queued until the pass is over, as they did when the pass blocked.
+// Disabling the windows instead would make them flicker grey.
+void ProcessPaintAndTimers() {
+    constexpr long categories = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER;
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
+        active->YieldFor(categories);
+        return;
+    }
+    // The first pass runs before the main loop does. A loop of its own, made active
+    // for the moment, filters the events the same way.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    loop.YieldFor(categories);
+}
+
+}  // namespace
 
 class FR::PassObserver : public SearchPassObserver {
 public:
@@ -58,6 +79,9 @@ void FR::Search() {
         [this](size_t index) -> std::optional<std::string> {
             if (index >= m_listBoxSites->GetCount()) return std::nullopt;
             return DisplayToBytes(m_listBoxSites->GetString(index));
+        },
+        [](const std::vector<std::string>& addresses) {
+            return DownloadPages(addresses, ProcessPaintAndTimers);
         },
         DownloadPage, observer);
 

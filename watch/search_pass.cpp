@@ -1,5 +1,6 @@
 #include "watch/search_pass.h"
 
+#include "net/page_batch.h"
 #include "net/web_page.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
@@ -9,6 +10,18 @@
 namespace {
 
 constexpr long kDownloadTimeoutSeconds = 5;
+// Enough for a list of fifty sites to come down in one round, few enough sockets for
+// any desktop.
+constexpr size_t kMaxTransfers = 64;
+
+std::vector<std::string> ListedSites(const SiteAt& siteAt) {
+    std::vector<std::string> addresses;
+    for (size_t index = 0;; ++index) {
+        std::optional<std::string> address = siteAt(index);
+        if (!address) return addresses;
+        addresses.push_back(std::move(*address));
+    }
+}
 
 // Compares one downloaded page with the site's item file and stores the result.
 void CheckSite(const std::string& address, std::string page, SearchPassObserver& observer,
@@ -45,8 +58,15 @@ std::optional<std::string> DownloadPage(const std::string& address) {
     return std::string(page.Page());
 }
 
-std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageFetcher& fetch,
-                                       SearchPassObserver& observer) {
+std::vector<std::optional<std::string>> DownloadPages(const std::vector<std::string>& addresses,
+                                                      const std::function<void()>& whileWaiting) {
+    return FetchPages(addresses, kDownloadTimeoutSeconds, kMaxTransfers, whileWaiting);
+}
+
+std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageBatchFetcher& fetchAll,
+                                       const PageFetcher& fetchOne, SearchPassObserver& observer) {
+    const std::vector<std::string> prefetched = ListedSites(siteAt);
+    std::vector<std::optional<std::string>> pages = fetchAll(prefetched);
     std::vector<std::string> failed;
     for (size_t index = 0;; ++index) {
         const std::optional<std::string> address = siteAt(index);
@@ -55,7 +75,9 @@ std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageFetcher& 
         const LineFileContent stored = ReadLineFile(fileName);
         if (stored.status == LineFileStatus::unreadable) observer.ReportFileError(stored.error);
 
-        std::optional<std::string> page = fetch(*address);
+        const bool fetched =
+            index < prefetched.size() && index < pages.size() && prefetched[index] == *address;
+        std::optional<std::string> page = fetched ? std::move(pages[index]) : fetchOne(*address);
         if (!page) {
             failed.push_back(*address);
             continue;

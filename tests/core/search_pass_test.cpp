@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "tests/support/recording_pass_observer.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 
@@ -12,41 +14,45 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class RecordingObserver : public SearchPassObserver {
-public:
-    Lines events;
-    bool answer = true;
-    int searching = 0;
-
-    void ShowSearching() override { ++searching; }
-    void Beep() override { events.push_back("beep"); }
-    void OpenBrowser(const std::string& address) override {
-        events.push_back("browser " + address);
-    }
-    bool AskKeepWatching(const std::string& address, const std::string& item) override {
-        events.push_back("ask " + address + " " + item);
-        return answer;
-    }
-    void ReportFrameset(const std::string& address) override {
-        events.push_back("frameset " + address);
-    }
-    void ReportFileError(const std::string& message) override {
-        events.push_back("file error " + message);
-    }
-};
+std::string Joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : " ") + line;
+    return text;
+}
 
 class SearchPassTest : public TempDirTest {
 protected:
     std::vector<std::string> sites;
     std::map<std::string, std::optional<std::string>> pages;
-    RecordingObserver observer;
+    RecordingPassObserver observer;
+    // What each batch was asked for, and which addresses were fetched one by one.
+    Lines batches;
+    Lines singles;
+    // Set to return nothing at all from the batch, which makes the pass sequential.
+    bool batchReturnsNothing = false;
+
+    std::optional<std::string> SiteAt(size_t i) const {
+        return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
+    }
+
+    std::vector<std::optional<std::string>> FetchAll(const Lines& addresses) {
+        batches.push_back(Joined(addresses));
+        std::vector<std::optional<std::string>> result;
+        if (batchReturnsNothing) return result;
+        for (const std::string& address : addresses) result.push_back(pages.at(address));
+        return result;
+    }
+
+    std::optional<std::string> FetchOne(const std::string& address) {
+        singles.push_back(address);
+        return pages.at(address);
+    }
 
     Lines Pass() {
-        return RunSearchPass(
-            [this](size_t i) {
-                return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
-            },
-            [this](const std::string& address) { return pages.at(address); }, observer);
+        return RunSearchPass([this](size_t i) { return SiteAt(i); },
+                             [this](const Lines& addresses) { return FetchAll(addresses); },
+                             [this](const std::string& address) { return FetchOne(address); },
+                             observer);
     }
 };
 
@@ -136,20 +142,89 @@ TEST_F(SearchPassTest, EmptyItemFileComparesEveryPositionWithOne) {
 
 TEST_F(SearchPassTest, SiteListIsReadAgainBeforeEverySite) {
     sites = {"a"};
-    pages["a"] = "<p>1</p>";
-    pages["b"] = "<p>2</p>";
-    // The list grows while the first site is being looked at.
-    auto fetch = [this](const std::string& address) {
-        if (address == "a") sites.push_back("b");
-        return pages.at(address);
-    };
-    RunSearchPass(
-        [this](size_t i) {
-            return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
-        },
-        fetch, observer);
-    EXPECT_TRUE(std::filesystem::exists("b.txt"));
+    pages["a"] = "<p>new</p>";
+    pages["b"] = "<p>two</p>";
+    WriteBytes("a.txt", "1old\n");
+    // The list grows while the first site's dialog is open.
+    observer.whileAsking = [this] { sites.push_back("b"); };
+    Pass();
+    EXPECT_EQ(ReadBytes("b.txt"), "1two\n");
+    EXPECT_EQ(batches, Lines{"a"});
+    EXPECT_EQ(singles, Lines{"b"});
 }
+
+TEST_F(SearchPassTest, SitesListedAtTheStartAreFetchedInOneBatch) {
+    sites = {"a", "b", "c"};
+    pages = {{"a", "<p>one</p>"}, {"b", std::nullopt}, {"c", "<p>three</p>"}};
+    EXPECT_EQ(Pass(), Lines{"b"});
+    EXPECT_EQ(batches, Lines{"a b c"});
+    EXPECT_TRUE(singles.empty());
+    EXPECT_EQ(ReadBytes("a.txt"), "1one\n");
+    EXPECT_EQ(ReadBytes("c.txt"), "1three\n");
+}
+
+TEST_F(SearchPassTest, EmptyListAsksForAnEmptyBatch) {
+    Pass();
+    EXPECT_EQ(batches, Lines{""});
+    EXPECT_TRUE(singles.empty());
+}
+
+TEST_F(SearchPassTest, SitesTheBatchLeftOutAreFetchedOneByOneWithTheSameOutcome) {
+    sites = {"a", "bad", "f", "c"};
+    pages = {{"a", "<p>neu</p>"},
+             {"bad", std::nullopt},
+             {"f", "<frameset></frameset>"},
+             {"c", "<p>x</p>"}};
+    WriteBytes("a.txt", "1alt\n");
+    batchReturnsNothing = true;
+    EXPECT_EQ(Pass(), Lines{"bad"});
+    EXPECT_EQ(singles, (Lines{"a", "bad", "f", "c"}));
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser a", "ask a neu", "frameset f"}));
+    EXPECT_EQ(ReadBytes("a.txt"), "1neu\n");
+    EXPECT_EQ(ReadBytes("c.txt"), "1x\n");
+}
+
+// The list as it is once the dialog for "a", the first site, has been answered.
+struct ListChange {
+    const char* name;
+    Lines after;
+    Lines singles;
+};
+
+class SearchPassListChangeTest : public SearchPassTest,
+                                 public ::testing::WithParamInterface<ListChange> {};
+
+TEST_P(SearchPassListChangeTest, AddressesNoLongerAtTheirPlaceAreFetchedAgainAlone) {
+    const ListChange& change = GetParam();
+    sites = {"a", "b", "c"};
+    for (const char* name : {"a", "b", "c", "x"}) pages[name] = std::string("<p>") + name + "</p>";
+    WriteBytes("a.txt", "1old\n");
+    observer.whileAsking = [this, &change] { sites = change.after; };
+    Pass();
+    EXPECT_EQ(batches, Lines{"a b c"});
+    EXPECT_EQ(singles, change.singles);
+    // Every site still listed when its turn came is stored with its own page, never
+    // with the page fetched for whatever was at its place before.
+    for (const char* name : {"a", "b", "c", "x"}) {
+        const bool listed =
+            std::find(change.after.begin(), change.after.end(), name) != change.after.end();
+        const std::string file = std::string(name) + ".txt";
+        EXPECT_EQ(std::filesystem::exists(file), listed) << name;
+        if (listed) {
+            EXPECT_EQ(ReadBytes(file), std::string("1") + name + "\n") << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SearchPassListChangeTest,
+    ::testing::Values(ListChange{"unchanged", {"a", "b", "c"}, {}},
+                      ListChange{"replacedLater", {"a", "b", "x"}, {"x"}},
+                      ListChange{"appended", {"a", "b", "c", "x"}, {"x"}},
+                      ListChange{"removed", {"a", "b"}, {}},
+                      ListChange{"insertedBefore", {"a", "x", "b", "c"}, {"x", "b", "c"}},
+                      ListChange{"swapped", {"a", "c", "b"}, {"c", "b"}}),
+    [](const ::testing::TestParamInfo<ListChange>& info) { return info.param.name; });
 
 TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
     sites = {"d"};
