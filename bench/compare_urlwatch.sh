@@ -1,0 +1,134 @@
+#!/bin/bash
+# Times Varnwatch's search pass and urlwatch on the same loopback page server and the
+# same sites, in one run, and prints a table with the ratio of the two.
+#
+# Usage: bench/compare_urlwatch.sh [BUILD_DIR]     (default: build)
+# Environment: RUNS=N comparing runs per program and workload (default 3);
+#              BEFORE=1 adds a column with one pass downloading site after site.
+#
+# Both programs first run once to store what they watch; only the runs after that,
+# which compare, are timed, and the table shows their median. urlwatch runs from
+# its own temporary config, cache and job list, reporting to stdout only; it is
+# installed from Debian when missing. All traffic goes to 127.0.0.1.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+runs=${RUNS:-3}
+server_bin=$build/bench/page_server
+pass_bin=$build/bench/pass_timing
+for program in "$server_bin" "$pass_bin"; do
+    [ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
+done
+
+if ! command -v urlwatch >/dev/null; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "urlwatch is missing: apt-get install -y urlwatch (as root)" >&2
+        exit 1
+    fi
+    apt-get install -y urlwatch >/dev/null
+fi
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Dead sites are held for 8 s, longer than either program's 5 s timeout.
+"$server_bin" --lifetime 900 --hold 8 >"$work/server.out" &
+server_pid=$!
+for _ in $(seq 50); do
+    grep -q '^port ' "$work/server.out" 2>/dev/null && break
+    sleep 0.1
+done
+port=$(awk '/^port /{print $2}' "$work/server.out")
+[ -n "$port" ] || { echo "page server did not start" >&2; exit 1; }
+base=http://127.0.0.1:$port
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+now() { date +%s.%N; }
+
+# Lists the sites of workload NAME in $work/NAME.txt: COUNT pages of BYTES after DELAY
+# ms, except that the sites at the positions in DEAD (1-based) never answer.
+make_sites() {
+    local name=$1 count=$2 delay=$3 bytes=$4 dead=${5:-}
+    for i in $(seq "$count"); do
+        if [[ " $dead " == *" $i "* ]]; then
+            echo "$base/dead/$name$i"
+        else
+            echo "$base/page/$delay/$bytes/$name$i"
+        fi
+    done >"$work/$name.txt"
+}
+
+ours() {
+    local name=$1
+    "$pass_bin" --runs "$runs" <"$work/$name.txt" 2>"$work/$name.ours.log" | awk '/^median/{print $2}'
+}
+
+theirs() {
+    local name=$1 dir=$work/urlwatch-$name
+    mkdir -p "$dir/home"
+    printf 'report:\n  stdout:\n    enabled: true\n    color: false\n' >"$dir/config.yaml"
+    : >"$dir/hooks.py"
+    : >"$dir/urls.yaml"
+    while read -r url; do
+        printf -- '---\nurl: "%s"\ntimeout: 5\n' "$url" >>"$dir/urls.yaml"
+    done <"$work/$name.txt"
+    local args=(--urls "$dir/urls.yaml" --config "$dir/config.yaml" --hooks "$dir/hooks.py"
+        --cache "$dir/cache.db")
+    HOME=$dir/home urlwatch "${args[@]}" >"$dir/store.log" 2>&1 || true
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(now)
+        HOME=$dir/home urlwatch "${args[@]}" >>"$dir/compare.log" 2>&1 || true
+        end=$(now)
+        awk -v s="$start" -v e="$end" 'BEGIN {printf "%.3f\n", e - s}'
+    done | median
+}
+
+single() {
+    local name=$1
+    head -n 1 "$work/$name.txt" | "$pass_bin" --single --runs "$runs" | awk '/^median/{print $2}'
+}
+
+# The pass as it was before downloads overlapped: one comparing run, as it is slow.
+before() {
+    local name=$1
+    "$pass_bin" --sequential --runs 1 <"$work/$name.txt" 2>/dev/null | awk '/^median/{print $2}'
+}
+
+make_sites slow 50 500 51200
+make_sites fast 50 0 51200
+make_sites dead 10 0 51200 "2 5 9"
+
+header=$(printf '%-32s %10s %10s %8s' workload varnwatch urlwatch ratio)
+[ -n "${BEFORE:-}" ] && header+=$(printf ' %12s' "sequential")
+echo "$header"
+for workload in "slow:50 sites x 500 ms x 50 KB" "fast:50 sites x 0 ms x 50 KB" \
+    "dead:10 sites, 3 never answer"; do
+    name=${workload%%:*}
+    label=${workload#*:}
+    a=$(ours "$name")
+    b=$(theirs "$name")
+    line=$(awk -v l="$label" -v a="$a" -v b="$b" 'BEGIN {printf "%-32s %9.3fs %9.3fs %8.2f", l, a, b, a / b}')
+    [ -n "${BEFORE:-}" ] && line+=$(printf ' %11.3fs' "$(before "$name")")
+    echo "$line"
+    [ "$name" = slow ] && slow_pass=$a
+done
+# What the timed runs saw, so that a broken setup does not pass for a fast one.
+echo
+for name in slow fast dead; do
+    errors=$(grep -c '^ERROR: ' "$work/urlwatch-$name/compare.log" || true)
+    echo "$name: last Varnwatch pass:$(tail -n 1 "$work/$name.ours.log");" \
+        "urlwatch errors in $runs runs: $errors"
+done
+reference=$(single slow)
+awk -v r="$reference" -v p="$slow_pass" 'BEGIN {
+    printf "\none 500 ms download alone: %.3fs; the 50 x 500 ms pass takes %.2f times that\n", r, p / r }'

@@ -1,0 +1,213 @@
+// A page server for timing passes, on 127.0.0.1 only, at a port the OS picks. Prints
+// "port N" once it listens, and stops on SIGINT or SIGTERM, or by itself after
+// --lifetime seconds, so a forgotten one does not linger.
+//
+//   GET /page/DELAY_MS/BYTES/NAME  after DELAY_MS, an HTML page of BYTES bytes whose
+//                                  items all name NAME; the same bytes every time
+//   GET /dead/NAME                 never answered: the connection is held until the
+//                                  client gives up, --hold seconds pass or the
+//                                  server stops
+//
+// Usage: page_server [--lifetime SECONDS] [--hold SECONDS]
+//
+// Plain sockets, a thread per connection and one request per connection: the server
+// must never be what a timing measures. Every client gets the same bytes (no
+// compression), and a burst of fifty connections finds room in the listen queue.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kListenBacklog = 1024;
+constexpr size_t kLongestRequest = 16 * 1024;
+constexpr long kLongestDelayMs = 60'000;
+constexpr long kLargestPage = 16 * 1024 * 1024;
+constexpr auto kRequestTimeout = std::chrono::seconds(10);
+
+// Written to once when the server stops; every wait also watches its read end.
+int g_stopPipe[2] = {-1, -1};
+std::atomic<int> g_connections{0};
+
+// How long a wait until `end` may poll; -1 (no end) for a wait without one.
+int PollTimeout(const std::optional<Clock::time_point>& end) {
+    if (!end) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*end - Clock::now());
+    return static_cast<int>(std::clamp<long>(left.count(), 0, 24L * 3600 * 1000));
+}
+
+// Waits until `fd` (none when negative) is readable, `end` passes or the server stops.
+enum class Wait { readable, timedOut, stopping };
+Wait WaitFor(int fd, const std::optional<Clock::time_point>& end) {
+    for (;;) {
+        pollfd fds[2] = {{g_stopPipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        const int ready = poll(fds, fd < 0 ? 1 : 2, PollTimeout(end));
+        if (ready < 0 && errno == EINTR) continue;
+        if (fds[0].revents != 0) return Wait::stopping;
+        if (ready > 0) return Wait::readable;
+        return Wait::timedOut;
+    }
+}
+
+std::string PageOf(long bytes, const std::string& name) {
+    std::string page = "<html><head><title>Site " + name + "</title></head><body>\n";
+    for (long item = 1; static_cast<long>(page.size()) < bytes; ++item) {
+        page += "<p>Site " + name + ", item " + std::to_string(item) + ": " +
+                std::to_string(item * 7 % 1000) + " EUR</p>\n";
+    }
+    page.resize(static_cast<size_t>(bytes));
+    return page;
+}
+
+void SendAll(int fd, const std::string& data) {
+    for (size_t sent = 0; sent < data.size();) {
+        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+void Respond(int fd, const char* status, const std::string& body) {
+    SendAll(fd, std::string("HTTP/1.1 ") + status +
+                    "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+// Holds a connection without answering until the client closes it or time is up.
+void Hold(int fd, Clock::time_point end) {
+    char buffer[4096];
+    while (WaitFor(fd, end) == Wait::readable) {
+        if (recv(fd, buffer, sizeof buffer, 0) <= 0) return;
+    }
+}
+
+void Serve(int fd, long holdSeconds) {
+    std::string request;
+    const Clock::time_point requestEnd = Clock::now() + kRequestTimeout;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kLongestRequest) {
+        if (WaitFor(fd, requestEnd) != Wait::readable) return;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        request.append(buffer, static_cast<size_t>(n));
+    }
+    static const std::regex page(R"(^GET /page/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
+    static const std::regex dead(R"(^GET /dead/\w+ HTTP/1\.[01]\r\n)");
+    const std::string firstLine = request.substr(0, request.find("\r\n") + 2);
+    std::smatch match;
+    if (std::regex_search(firstLine, match, page)) {
+        const long delay = std::min(std::atol(match[1].str().c_str()), kLongestDelayMs);
+        const long bytes = std::min(std::atol(match[2].str().c_str()), kLargestPage);
+        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
+        if (delay > 0 && WaitFor(-1, due) == Wait::stopping) return;
+        Respond(fd, "200 OK", PageOf(bytes, match[3]));
+    } else if (std::regex_search(firstLine, match, dead)) {
+        Hold(fd, Clock::now() + std::chrono::seconds(holdSeconds));
+    } else {
+        Respond(fd, "404 Not Found", "<html><body>no such page</body></html>");
+    }
+}
+
+void Connection(int fd, long holdSeconds) {
+    Serve(fd, holdSeconds);
+    shutdown(fd, SHUT_WR);
+    close(fd);
+    --g_connections;
+}
+
+long Option(int argc, char** argv, const char* name, long fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) return std::atol(argv[i + 1]);
+    }
+    return fallback;
+}
+
+int ListenOnLoopback() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, kListenBacklog) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int PortOf(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long lifetimeSeconds = Option(argc, argv, "--lifetime", 600);
+    const long holdSeconds = Option(argc, argv, "--hold", 8);
+
+    // The stop signals are taken only by the thread below, never by a connection.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    if (pipe(g_stopPipe) != 0) return 1;
+
+    const int listener = ListenOnLoopback();
+    if (listener < 0) {
+        std::perror("page_server: listen on 127.0.0.1");
+        return 1;
+    }
+    std::printf("port %d\n", PortOf(listener));
+    std::fflush(stdout);
+
+    std::thread stopper([&stopSignals, lifetimeSeconds] {
+        timespec lifetime{};
+        lifetime.tv_sec = lifetimeSeconds;
+        sigtimedwait(&stopSignals, nullptr, &lifetime);
+        const char stop = 's';
+        if (write(g_stopPipe[1], &stop, 1) != 1) std::perror("page_server: stop");
+    });
+
+    while (WaitFor(listener, std::nullopt) == Wait::readable) {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        // A client that stops reading must not keep a connection, and so the server,
+        // alive for ever.
+        const timeval sendTimeout{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+        ++g_connections;
+        std::thread(Connection, fd, holdSeconds).detach();
+    }
+    close(listener);
+    stopper.join();
+    // Every connection watches the stop pipe, so they all end promptly.
+    for (int tries = 0; tries < 5000 && g_connections > 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
