@@ -38,6 +38,12 @@ FR::FR()
 }
 
 FR::~FR() {
+    // An open items window writes its file and reports back to this window when it
+    // goes; let it do so while this window is still whole.
+    m_passDue = false;
+    for (wxWindow* child : wxWindowList(GetChildren())) {
+        if (child->IsTopLevel()) delete child;
+    }
     m_timer.Stop();
     m_timer.Disconnect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     SaveSiteList();

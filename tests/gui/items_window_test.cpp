@@ -160,3 +160,15 @@ TEST_F(ItemsWindowTest, PassFallingDueWaitsUntilTheWindowHasWrittenItsFile) {
     EXPECT_EQ(List(again)->GetString(0), "neu");
     EXPECT_FALSE(List(again)->IsChecked(0));
 }
+
+TEST_F(ItemsWindowTest, ClosingTheMainWindowFirstStillWritesTheTicks) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>abc</p>");
+    FR* frame = OpenMainWindow({site});
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+    List(items)->Check(0, false);
+    delete frame;
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n");
+}
