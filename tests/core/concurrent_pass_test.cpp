@@ -6,7 +6,6 @@
 #include <map>
 
 #include "tests/support/recording_pass_observer.h"
-#include "tests/support/server_ready.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
@@ -50,7 +49,6 @@ protected:
             r.set_content("<p>Cookie " + q.get_header_value("Cookie") + "</p>", "text/html");
         });
         server.Start();
-        WaitUntilServing(server);
     }
 
     // Runs one pass in a fresh subdirectory, after `prepare` has laid out its files

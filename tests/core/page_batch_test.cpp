@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "tests/support/gate.h"
-#include "tests/support/server_ready.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 #include "watch/search_pass.h"
@@ -80,7 +79,6 @@ protected:
             r.set_redirect("/cookie");
         });
         server.Start();
-        WaitUntilServing(server);
     }
     void TearDown() override {
         // Handlers still waiting must not hold up the server's shutdown.

@@ -8,7 +8,6 @@
 #include "app/main_frame.h"
 #include "tests/support/gate.h"
 #include "tests/support/gui_test.h"
-#include "tests/support/server_ready.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
 
@@ -27,7 +26,6 @@ protected:
                           "text/html");
         });
         server.Start();
-        WaitUntilServing(server);
     }
     void TearDown() override {
         released.Open();

@@ -32,6 +32,11 @@ void TestServer::Start() {
     m_port = m_server.bind_to_any_port("127.0.0.1");
     // The socket already listens after the bind, so requests queue until the loop runs.
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // A server stopped before its loop runs never notices the stop, and the join in the
+    // destructor would wait forever; so Start returns only once the loop is running.
+    for (int tries = 0; tries < 5000 && !m_server.is_running(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void TestServer::SetPage(const std::string& path, Page page) {
