@@ -191,6 +191,9 @@ struct ListChange {
     Lines singles;
 };
 
+// Keeps test names short: the case's name, not a dump of its bytes.
+void PrintTo(const ListChange& change, std::ostream* out) { *out << change.name; }
+
 class SearchPassListChangeTest : public SearchPassTest,
                                  public ::testing::WithParamInterface<ListChange> {};
 
