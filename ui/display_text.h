@@ -1,6 +1,7 @@
 // The one place where byte text (addresses, item texts) meets a control.
 // Valid UTF-8 shows readably; any other byte is carried through a private-use
-// character, so that converting back gives exactly the bytes that came in.
+// character, and so does a zero byte, which controls would take as the end of their
+// text; converting back gives exactly the bytes that came in.
 #pragma once
 
 #include <wx/string.h>

@@ -144,6 +144,14 @@ TEST_F(MainFrameTest, BytesSurviveStartAndCloseUnchanged) {
     EXPECT_EQ(ReadBytes("websites.txt"), file);
 }
 
+TEST_F(MainFrameTest, ZeroByteInAnAddressSurvives) {
+    // The list box would end the entry at the zero byte; the entry must not lose the rest.
+    const std::string file = Site("/a") + std::string("\0tail", 5) + "\n" + Site("/b") + "\n";
+    WriteBytes("websites.txt", file);
+    delete new FR;
+    EXPECT_EQ(ReadBytes("websites.txt"), file);
+}
+
 TEST_F(MainFrameTest, UnreadableListIsReportedAndNeverOverwritten) {
     // A link that points at itself cannot be opened, even by root.
     std::filesystem::create_symlink("websites.txt", "websites.txt");
