@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -67,6 +68,34 @@ static bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The file that a write replaces: a link is followed, so that the file it points at
+// gets the new content and the link itself stays.
+static std::string ReplacedFile(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target(resolved);
+    ::free(resolved);
+    return target;
+}
+
+// mkstemp creates the file 0600: give it the old file's mode and owner, or the mode
+// a plain new file would get.
+static void TakeOverPermissions(int fd, const std::string& target) {
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0) {
+        ::fchmod(fd, info.st_mode & 07777);
+        if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+            // Only root may give a file away; the content matters more than the owner.
+        }
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
 bool WriteLineFileAtomically(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
     std::string bytes;
@@ -74,21 +103,19 @@ bool WriteLineFileAtomically(const std::string& path, const std::vector<std::str
         bytes += line;
         bytes += '\n';
     }
+    const std::string target = ReplacedFile(path);
     // A short temporary name, so that a target whose name is near the file system's
     // length limit can still be written.
-    size_t slash = path.rfind('/');
+    const size_t slash = target.rfind('/');
     std::string tempPath =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
         ".varnwatch-XXXXXX";
-    int fd = ::mkstemp(tempPath.data());
+    const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         error = ErrnoText("can't create file", tempPath);
         return false;
     }
-    // mkstemp creates the file 0600; give it the mode a plain new file would get.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    TakeOverPermissions(fd, target);
 
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok) error = ErrnoText("can't write file", tempPath);
@@ -96,7 +123,7 @@ bool WriteLineFileAtomically(const std::string& path, const std::vector<std::str
         ok = false;
         error = ErrnoText("can't close file", tempPath);
     }
-    if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         ok = false;
         error = ErrnoText("can't replace file", path);
     }

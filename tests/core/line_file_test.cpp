@@ -37,13 +37,12 @@ TEST_F(LineFileTest, MissingFileIsReportedAsMissing) {
     EXPECT_TRUE(content.lines.empty());
 }
 
-TEST_F(LineFileTest, UnreadableFileIsReportedWithReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    WriteBytes("locked.txt", "a\n");
-    ::chmod("locked.txt", 0);
-    const LineFileContent content = ReadLineFile("locked.txt");
+TEST_F(LineFileTest, FileThatCannotBeOpenedIsReportedWithReason) {
+    // A link that points at itself cannot be opened, not even by root.
+    std::filesystem::create_symlink("loop.txt", "loop.txt");
+    const LineFileContent content = ReadLineFile("loop.txt");
     EXPECT_EQ(content.status, LineFileStatus::unreadable);
-    EXPECT_NE(content.error.find("locked.txt"), std::string::npos);
+    EXPECT_NE(content.error.find("loop.txt"), std::string::npos);
 }
 
 TEST_F(LineFileTest, DirectoryInPlaceOfFileIsUnreadable) {
@@ -81,15 +80,37 @@ TEST_F(LineFileTest, ReplacesFileWithoutLeavingTemporaries) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(LineFileTest, FailedWriteKeepsOldFile) {
-    WriteBytes("list.txt", "precious\n");
-    std::string error;
-    // A target that is a directory cannot be replaced; the old content must survive.
+TEST_F(LineFileTest, FailedWriteLeavesTargetAndNoTemporaries) {
+    // A directory where the file should be cannot be replaced by a file.
     std::filesystem::create_directory("dir.txt");
+    WriteBytes("dir.txt/inside", "precious\n");
+    std::string error;
     EXPECT_FALSE(WriteLineFileAtomically("dir.txt", {"x"}, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("dir.txt"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes("dir.txt/inside"), "precious\n");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        EXPECT_EQ(entry.path().filename(), "dir.txt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
+    error.clear();
     EXPECT_FALSE(WriteLineFileAtomically("no/such/dir/list.txt", {"x"}, error));
-    EXPECT_EQ(ReadBytes("list.txt"), "precious\n");
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(LineFileTest, WritesThroughALinkAndKeepsTheFileMode) {
+    WriteBytes("real.txt", "old\n");
+    std::filesystem::permissions(
+        "real.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("real.txt", "list.txt");
+    std::string error;
+    ASSERT_TRUE(WriteLineFileAtomically("list.txt", {"new"}, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink("list.txt"));
+    EXPECT_EQ(ReadBytes("real.txt"), "new\n");
+    EXPECT_EQ(std::filesystem::status("real.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(LineFileTest, NewFileGetsUmaskMode) {
