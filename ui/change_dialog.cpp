@@ -9,7 +9,8 @@ CF::CF(FR* frame, const wxString& changeText)
     SetIcon(VarnIcon());
     m_frame = frame;
     m_changeText = changeText;
-    m_staticTextMessage->SetLabel(m_changeText);
+    // As text, not as a label: an "&" in an address or item is no mnemonic marker.
+    m_staticTextMessage->SetLabelText(m_changeText);
     const wxString none;
     m_checkBoxWatch->SetLabel(m_frame->Message(7, none, none, none, none));
 }

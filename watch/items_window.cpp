@@ -14,7 +14,8 @@ SS::SS(FR* frame, const wxString& address)
     m_siteFile = ItemFileName(DisplayToBytes(address));
     const wxString none;
     m_staticTextHint->SetLabel(m_frame->Message(8, none, none, none, none));
-    m_staticTextWebsite->SetLabel(wxS("\n") + address);
+    // As text, not as a label: an "&" in the address is no mnemonic marker.
+    m_staticTextWebsite->SetLabelText(wxS("\n") + address);
     m_frame->Enable(false);
     m_frame->ItemsWindowOpened();
 

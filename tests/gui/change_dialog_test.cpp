@@ -33,7 +33,7 @@ class ChangeDialogTest : public GuiTest {};
 TEST_F(ChangeDialogTest, ShowsTextsIconAndStyle) {
     FR* frame = new FR;
     const wxString text =
-        wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/\nBei Eintrag:\nx\n");
+        wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/?x=1&y=2\nBei Eintrag:\nfu&ball\n");
     CF dialog(frame, text);
     EXPECT_EQ(dialog.GetTitle(), "Varn");
     EXPECT_EQ(dialog.GetSize(), wxSize(530, 239));
@@ -44,7 +44,7 @@ TEST_F(ChangeDialogTest, ShowsTextsIconAndStyle) {
     EXPECT_EQ(dialog.GetParent(), frame);
     auto* message = wxDynamicCast(wxWindow::FindWindowByName("staticText", &dialog), wxStaticText);
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->GetLabel(), text);
+    EXPECT_EQ(message->GetLabelText(), text);
     ASSERT_NE(WatchBox(dialog), nullptr);
     EXPECT_EQ(
         WatchBox(dialog)->GetLabel(),

@@ -51,7 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
-    const std::string site = server.Url("/news/a/b");
+    const std::string site = server.Url("/news/a/b?x=1&y=2");
     server.SetPage("/news/a/b", "<p>abc</p><p>def</p><p>ghi</p>");
     FR* frame = OpenMainWindow({site});
     WriteBytes(ItemFileName(site), "1abc\r\n0def\r\nxghi");
@@ -63,7 +63,7 @@ TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
     EXPECT_EQ(items->GetParent(), frame);
     ASSERT_EQ(items->GetIcons().GetIconCount(), 1u);
     auto* heading = wxDynamicCast(items->FindWindowByName("staticText", items), wxStaticText);
-    EXPECT_EQ(heading->GetLabel(), wxString::FromUTF8("\n" + site));
+    EXPECT_EQ(heading->GetLabelText(), wxString::FromUTF8("\n" + site));
     EXPECT_NE(items->FindWindowByLabel(wxString::FromUTF8(
                   "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts "
                   "ändern.")),

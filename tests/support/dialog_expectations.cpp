@@ -4,5 +4,5 @@
 
 wxString ChangeDialogText(CF* dialog) {
     auto* label = wxDynamicCast(wxWindow::FindWindowByName("staticText", dialog), wxStaticText);
-    return label ? label->GetLabel() : wxString();
+    return label ? label->GetLabelText() : wxString();
 }
