@@ -238,6 +238,22 @@ TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
     EXPECT_EQ(observer.events.back().rfind("file error", 0), 0u) << observer.events.back();
 }
 
+TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndComparedAsEmpty) {
+    // A link to itself cannot be read: the site is known, but nothing is stored for it,
+    // so its first item is compared with "1" and raises the dialog.
+    sites = {"u"};
+    std::filesystem::create_symlink("u.txt", "u.txt");
+    pages["u"] = "<p>a</p><p>b</p>";
+    observer.answer = false;
+    Pass();
+    ASSERT_EQ(observer.events.size(), 4u);
+    EXPECT_EQ(observer.events[0].rfind("file error", 0), 0u) << observer.events[0];
+    EXPECT_EQ(observer.events[1], "beep");
+    EXPECT_EQ(observer.events[2], "browser u");
+    EXPECT_EQ(observer.events[3], "ask u a");
+    EXPECT_EQ(ReadBytes("u.txt"), "0a\n1b\n");
+}
+
 TEST_F(SearchPassTest, DownloadsThroughThePageClient) {
     TestServer server;
     server.Start();

@@ -80,7 +80,8 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
     // Blanks are no address libcurl takes: the pass reports them in its error box.
     FRAccess::Url(*frame)->SetValue("   ");
     wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
-                  ExpectMessageBox(wxID_OK, "   \nFehler! Besteht eine Internetverbindung?\n"));
+                  ExpectMessageBox(wxID_OK, "   \nFehler! Besteht eine Internetverbindung?\n",
+                                   wxOK | wxICON_INFORMATION));
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");
@@ -90,10 +91,12 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
     FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b")});
     const wxString question = wxString::FromUTF8("Wollen Sie diese Url löschen?");
     FRAccess::Sites(*frame)->SetSelection(1);
-    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_NO, question));
+    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
+                  ExpectMessageBox(wxID_NO, question, wxYES_NO));
     EXPECT_EQ(Entries(*frame).size(), 2u);
 
-    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)), ExpectMessageBox(wxID_YES, question));
+    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
+                  ExpectMessageBox(wxID_YES, question, wxYES_NO));
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n");
     // The site's item file stays.
@@ -101,7 +104,7 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
 
     FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
     wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
-                  ExpectMessageBox(wxID_YES, question));
+                  ExpectMessageBox(wxID_YES, question, wxYES_NO));
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
 }
 

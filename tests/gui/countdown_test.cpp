@@ -6,6 +6,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_server.h"
+#include "tests/support/ui_input.h"
 
 class CountdownTest : public GuiTest {
 protected:
@@ -48,6 +49,18 @@ TEST_F(CountdownTest, TheHourRunsOutIntoAPassAndStartsAgain) {
     Ticks(*frame, 1);
     EXPECT_EQ(server.HitCount("/p"), 2);
     EXPECT_EQ(Status(*frame), Shows("59:60"));
+    Ticks(*frame, 1);
+    EXPECT_EQ(Status(*frame), Shows("59:59"));
+}
+
+TEST_F(CountdownTest, APassStartedByTheUserRestartsTheHour) {
+    std::unique_ptr<FR> frame(new FR);
+    Ticks(*frame, 125);
+    EXPECT_EQ(Status(*frame), Shows("57:55"));
+    SendButtonClick(FRAccess::SearchButton(*frame));
+    EXPECT_EQ(FRAccess::MinutesLeft(*frame), 59);
+    EXPECT_EQ(FRAccess::SecondsLeft(*frame), 60);
+    EXPECT_EQ(Status(*frame), "suche...");
     Ticks(*frame, 1);
     EXPECT_EQ(Status(*frame), Shows("59:59"));
 }

@@ -71,18 +71,19 @@ TEST_F(SearchTest, NewSiteIsStoredSilentlyAndCountdownStarts) {
 
 TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
     const std::string site = server.Url("/p");
-    server.SetPage("/p", "<p>Preis 10 Euro</p><p>zwei</p>");
+    server.SetPage("/p", "<p>Preis 10 &amp; 20 Euro</p><p>zwei</p>");
     WriteBytes(ItemFileName(site), "1preis 100 euro\n1zwei\n");
     WriteSiteList({site});
     std::unique_ptr<FR> frame;
     wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::stopWatching));
 
-    EXPECT_EQ(events, (std::vector<std::string>{"beep", "browser " + site,
-                                                "dialog " + Umlaut("Änderungen gefunden bei:\n") +
-                                                    site + "\nBei Eintrag:\npreis 10 euro\n"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"beep", "browser " + site,
+                                        "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
+                                            "\nBei Eintrag:\npreis 10 & 20 euro\n"}));
     EXPECT_FALSE(mainWindowShown);
     EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{site});
-    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0preis 10 euro\n1zwei\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0preis 10 & 20 euro\n1zwei\n");
 }
 
 TEST_F(SearchTest, DialogAnswersSetTheFlag) {
@@ -110,7 +111,7 @@ TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
     WriteSiteList({site});
     const wxString text = wxString::FromUTF8(
         "\nFrames gefunden bei:\n" + site + "\nSie müssen die Url auf den korrekten Frame setzen.");
-    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
+    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text, wxOK | wxICON_INFORMATION));
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "1alt\n");
     EXPECT_TRUE(events.empty());
 }
@@ -123,7 +124,7 @@ TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrder) {
     WriteSiteList({bad1, server.Url("/good"), bad2, bad3});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
     const wxString text = wxString::FromUTF8(bad1 + line + bad2 + line + bad3 + line);
-    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text));
+    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text, wxOK | wxICON_INFORMATION));
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
     EXPECT_FALSE(std::filesystem::exists(ItemFileName(bad1)));
 }

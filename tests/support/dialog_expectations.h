@@ -41,20 +41,25 @@ private:
     std::function<void(CF*)> m_whileOpen;
 };
 
-// A message box whose text is checked as well as answered; `answer` is a wxID_ code.
+// One of the program's message boxes, answered with `answer` (a wxID_ code) after its
+// text, its caption (the program name) and its style bits are checked.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
 public:
-    ExpectMessageBox(int answer, const wxString& message) : m_answer(answer), m_message(message) {}
+    ExpectMessageBox(int answer, const wxString& message, long style)
+        : m_answer(answer), m_message(message), m_style(style) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override {
         EXPECT_EQ(dialog->GetMessage(), m_message);
+        EXPECT_EQ(dialog->GetCaption(), "Varnwatch");
+        EXPECT_EQ(dialog->GetMessageDialogStyle() & m_style, m_style);
         return m_answer;
     }
 
 private:
     int m_answer;
     wxString m_message;
+    long m_style;
 };
 
 // The text shown in the change dialog's message label.
