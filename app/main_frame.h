@@ -16,6 +16,10 @@ public:
     void SetLanguageTexts();
     wxString Message(int index, const wxString& a1, const wxString& a2, const wxString& a3,
                      const wxString& a4) const;
+    // A message without placeholders.
+    wxString Text(int index) const {
+        return Message(index, wxString(), wxString(), wxString(), wxString());
+    }
     void Search();
     void OnTimer(wxTimerEvent& event);
 
@@ -42,10 +46,6 @@ private:
 
     void LoadSiteList();
     void SaveSiteList();
-    // A message without placeholders.
-    wxString Text(int index) const {
-        return Message(index, wxString(), wxString(), wxString(), wxString());
-    }
 
     wxTimer m_timer;
     int m_minutesLeft;

@@ -55,7 +55,7 @@ public:
     bool Running() const { return m_added; }
     CURL* handle() const { return m_handle; }
     size_t index() const { return m_index; }
-    std::string Page() const { return m_body.substr(0, m_body.find('\0')); }
+    std::string Page() const { return PageTextOf(m_body); }
 
 private:
     CURLM* m_multi;

@@ -13,3 +13,5 @@ void ApplyTransferOptions(CURL* handle, long timeoutSeconds, char* errorBuffer, 
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
 }
+
+std::string PageTextOf(const std::string& body) { return body.substr(0, body.find('\0')); }

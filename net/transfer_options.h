@@ -11,3 +11,6 @@
 // appending to `body`, and following redirects. Results are not examined: a null
 // handle simply leaves everything unset.
 void ApplyTransferOptions(CURL* handle, long timeoutSeconds, char* errorBuffer, std::string* body);
+
+// The page text of a finished transfer: its body up to the first zero byte.
+std::string PageTextOf(const std::string& body);

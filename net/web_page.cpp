@@ -64,7 +64,7 @@ bool WebPage::Get(const std::string& path, bool withScheme) {
     const std::string address = std::string(withScheme ? "http://" : "") + m_host + path;
     curl_easy_setopt(m_handle, CURLOPT_URL, address.c_str());
     if (curl_easy_perform(m_handle) != CURLE_OK) return false;
-    SetPage(m_rawBody.substr(0, m_rawBody.find('\0')));
+    SetPage(PageTextOf(m_rawBody));
     return true;
 }
 

@@ -11,8 +11,7 @@ CF::CF(FR* frame, const wxString& changeText)
     m_changeText = changeText;
     // As text, not as a label: an "&" in an address or item is no mnemonic marker.
     m_staticTextMessage->SetLabelText(m_changeText);
-    const wxString none;
-    m_checkBoxWatch->SetLabel(m_frame->Message(7, none, none, none, none));
+    m_checkBoxWatch->SetLabel(m_frame->Text(7));
 }
 
 CF::~CF() {}

@@ -12,8 +12,7 @@ SS::SS(FR* frame, const wxString& address)
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     m_frame = frame;
     m_siteFile = ItemFileName(DisplayToBytes(address));
-    const wxString none;
-    m_staticTextHint->SetLabel(m_frame->Message(8, none, none, none, none));
+    m_staticTextHint->SetLabel(m_frame->Text(8));
     // As text, not as a label: an "&" in the address is no mnemonic marker.
     m_staticTextWebsite->SetLabelText(wxS("\n") + address);
     m_frame->Enable(false);

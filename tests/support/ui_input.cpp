@@ -20,21 +20,21 @@ void LetEventsRun(int milliseconds) {
     wxYield();
 }
 
-void ClickOn(wxWindow* window, const wxPoint& offset) {
+static void MouseOn(wxWindow* window, const wxPoint& offset, bool twice) {
     wxUIActionSimulator simulator;
     simulator.MouseMove(window->GetScreenPosition() + offset);
     LetEventsRun(50);
-    simulator.MouseClick();
+    if (twice) {
+        simulator.MouseDblClick();
+    } else {
+        simulator.MouseClick();
+    }
     LetEventsRun();
 }
 
-void DoubleClickOn(wxWindow* window, const wxPoint& offset) {
-    wxUIActionSimulator simulator;
-    simulator.MouseMove(window->GetScreenPosition() + offset);
-    LetEventsRun(50);
-    simulator.MouseDblClick();
-    LetEventsRun();
-}
+void ClickOn(wxWindow* window, const wxPoint& offset) { MouseOn(window, offset, false); }
+
+void DoubleClickOn(wxWindow* window, const wxPoint& offset) { MouseOn(window, offset, true); }
 
 void PressKeyIn(wxWindow* field, int keyCode, int modifiers) {
     ClickOn(field);
