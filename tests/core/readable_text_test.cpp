@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 // Expected texts are written as UTF-8 in this file or as \u escapes, so the compiler
@@ -45,12 +46,12 @@ TEST(ReadableText, ReadsBytesOfBrokenSequencesAsWindows1252) {
         {"k\xf6ln-s\xfc"
          "d",
          "köln-süd"},
-        {"a\xc3", "aÃ"},                    // two-byte sequence cut at the end
-        {"\xc3 x", "Ã x"},                  // ... or by an ASCII byte
-        {"\xe2\x82", "â‚"},                 // three-byte sequence cut short
-        {"\xe2\x82x", "â‚x"},               //
-        {"\xf0\x9f\x98", "ðŸ˜"},            // four-byte sequence cut short
-        {"\xf0\x9f\x98z", "ðŸ˜z"},          //
+        {"a\xc3", "aÃ"},     // two-byte sequence cut at the end
+        {"\xc3 x", "Ã x"},   // ... or by an ASCII byte
+        {"\xe2\x82", "â‚"},  // three-byte sequence cut short
+        {"\xe2\x82x", "â‚x"},
+        {"\xf0\x9f\x98", "ðŸ˜"},  // four-byte sequence cut short
+        {"\xf0\x9f\x98z", "ðŸ˜z"},
         {"\x80\xbf", "€¿"},                 // continuation bytes with no lead
         {"\xc0\xaf", "À¯"},                 // overlong '/'
         {"\xc1\xbf", "Á¿"},                 // overlong U+007F
@@ -62,10 +63,15 @@ TEST(ReadableText, ReadsBytesOfBrokenSequencesAsWindows1252) {
         {"\xed\xbf\xbf", "í¿¿"},            // surrogate U+DFFF
         {"\xf4\x90\x80\x80", "ô\ufffd€€"},  // U+110000
         {"\xf5\x80\x80\x80", "õ€€€"},       // no lead byte at all
-        {"\xfe\xff", "þÿ"},                 //
-        {"\xc3\xc3\xa9", "Ãé"},             // a lead byte where a continuation belongs
+        {"\xfe\xff", "þÿ"},
+        {"\xc3\xc3\xa9", "Ãé"},  // a lead byte where a continuation belongs
     };
     ExpectReadable(cases);
+
+    // An item may be a view into the page: what the view cuts short ends with it.
+    const std::string page = "k\xc3\xb6ln &amp; k\xc3\xb6ln";
+    EXPECT_EQ(ReadableText(std::string_view(page).substr(0, 2)), "kÃ");
+    EXPECT_EQ(ReadableText(std::string_view(page).substr(0, 10)), "köln &amp");
 }
 
 TEST(ReadableText, ReadsEveryByteAbove7FAsWindows1252) {
@@ -138,41 +144,47 @@ TEST(ReadableText, DecodesCharacterReferences) {
 
 TEST(ReadableText, LeavesMalformedAndUnknownReferencesAsWritten) {
     const std::string unchanged[] = {
+        // No reference at all.
         "&",
         "a & b",
         "&&",
         "&;",
         "& amp;",
-        "&amp",           // no ';' at the end
-        "&euro 5",        // nor before a blank
-        "&eacute",        //
-        "&#65",           //
-        "&#x41",          //
-        "&#x41 ;",        //
-        "&unknown;",      //
-        "&EURO;",         // names are case-sensitive
-        "&Amp;",          //
-        "&thetasyms;",    // longer than every name
-        "&amp-;",         //
-        "&#;",            // no digits
-        "&#x;",           //
-        "&#X;",           //
-        "&#xg;",          //
-        "&#12a;",         //
-        "&#x1g;",         //
-        "&# 65;",         //
-        "&#-65;",         //
-        "&#+65;",         //
-        "&#0;",           // not a character
-        "&#x0;",          //
-        "&#000;",         //
-        "&#xd800;",       // surrogates
-        "&#xDFFF;",       //
-        "&#55296;",       //
-        "&#x110000;",     // above the last code point
-        "&#1114112;",     //
-        "&#4294967361;",  // 2^32 + 'A' must not wrap round to 'A'
-        "&#x100000041;",  //
+        "&amp-;",
+        // No ';' at its end.
+        "&amp",
+        "&euro 5",
+        "&eacute",
+        "&#65",
+        "&#x41",
+        "&#x41 ;",
+        // Unknown names; names are case-sensitive; none is longer than eight letters.
+        "&unknown;",
+        "&EURO;",
+        "&Amp;",
+        "&thetasyms;",
+        // No digits, or something else among them.
+        "&#;",
+        "&#x;",
+        "&#X;",
+        "&#xg;",
+        "&#12a;",
+        "&#x1g;",
+        "&# 65;",
+        "&#-65;",
+        "&#+65;",
+        // Numbers that are no character: zero, surrogates, above the last code point.
+        "&#0;",
+        "&#x0;",
+        "&#000;",
+        "&#xd800;",
+        "&#xDFFF;",
+        "&#55296;",
+        "&#x110000;",
+        "&#1114112;",
+        // Far too big; 2^32 + 'A' must not wrap round to 'A'.
+        "&#4294967361;",
+        "&#x100000041;",
         "&#99999999999999999999999;",
     };
     for (const std::string& text : unchanged) EXPECT_EQ(ReadableText(text), text);
