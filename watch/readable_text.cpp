@@ -81,10 +81,11 @@ bool IsAsciiAlphanumeric(char c) {
     return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int HexDigitValue(char c) {
+// The value of `c` as a digit in `base` (10 or 16), or -1 when it is none.
+int DigitValue(char c, int base) {
     if (IsAsciiDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -103,8 +104,7 @@ std::optional<Reference> ReadNumericReference(std::string_view text) {
     const size_t first_digit = at;
     char32_t value = 0;
     for (; at < text.size(); ++at) {
-        const int digit =
-            hex ? HexDigitValue(text[at]) : (IsAsciiDigit(text[at]) ? text[at] - '0' : -1);
+        const int digit = DigitValue(text[at], base);
         if (digit < 0) break;
         // Staying just above the last code point is enough to know the number is too big.
         value = std::min<char32_t>(value * base + digit, kLastCodePoint + 1);
