@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "watch/html_entities.h"
@@ -141,6 +142,24 @@ std::optional<Reference> ReadReference(std::string_view text) {
 // Neither the start of a reference nor part of a multi-byte character: copied as it is.
 bool IsPlain(char c) { return static_cast<uint8_t>(c) < 0x80 && c != '&'; }
 
+// Where the plain bytes starting at `from` end. Most items are plain throughout, so eight
+// bytes are tested at once: no byte has its high bit set and none is '&' (a zero byte
+// in word ^ "&&&&&&&&" is found by the usual borrow test).
+size_t PlainEnd(std::string_view text, size_t from) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+    constexpr uint64_t kAmpersands = kOnes * '&';
+    size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const uint64_t not_ampersand = word ^ kAmpersands;
+        const uint64_t has_ampersand = (not_ampersand - kOnes) & ~not_ampersand & kHighBits;
+        if ((word & kHighBits) != 0 || has_ampersand != 0) break;
+    }
+    while (at < text.size() && IsPlain(text[at])) ++at;
+    return at;
+}
+
 }  // namespace
 
 std::string ReadableText(std::string_view bytes) {
@@ -148,8 +167,7 @@ std::string ReadableText(std::string_view bytes) {
     out.reserve(bytes.size());
     size_t at = 0;
     while (at < bytes.size()) {
-        size_t plain_end = at;
-        while (plain_end < bytes.size() && IsPlain(bytes[plain_end])) ++plain_end;
+        const size_t plain_end = PlainEnd(bytes, at);
         out.append(bytes.data() + at, plain_end - at);
         at = plain_end;
         if (at == bytes.size()) break;
