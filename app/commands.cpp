@@ -4,7 +4,9 @@
 #include "app/desktop.h"
 #include "app/main_frame.h"
 #include "res/varn_icon.h"
+#include "ui/display_text.h"
 #include "watch/items_window.h"
+#include "watch/line_file.h"
 
 void FR::OnActivate(wxActivateEvent&) { m_textCtrlUrl->SetFocus(); }
 
@@ -26,11 +28,18 @@ void FR::OnUrlKeyDown(wxKeyEvent& event) {
 }
 
 void FR::OnAddUrl(wxCommandEvent&) {
-    const wxString address = m_textCtrlUrl->GetValue();
-    if (address.empty()) return;
-    m_listBoxSites->Append(address);
+    const wxString text = m_textCtrlUrl->GetValue();
+    if (text.empty()) return;
+    // A pasted list holds one address a line: each becomes an entry of its own, since
+    // websites.txt could not keep a line break inside an entry.
+    wxArrayString addresses;
+    for (const std::string& line : SplitLines(DisplayToBytes(text))) {
+        if (!line.empty()) addresses.push_back(BytesToDisplay(line));
+    }
     m_textCtrlUrl->Clear();
-    SaveSiteList();
+    if (addresses.empty()) return;
+    m_listBoxSites->Append(addresses);
+    SiteListChanged();
     Search();
 }
 
@@ -39,7 +48,7 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
     const int selected = m_listBoxSites->GetSelection();
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);
-    SaveSiteList();
+    SiteListChanged();
 }
 
 void FR::OnSetItems(wxCommandEvent&) {

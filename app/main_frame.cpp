@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ FR::FR()
     m_version = wxS("1.0.0");
     m_language = 0;
     m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
+    Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
     SetLanguageTexts();
 
     SetTitle(Text(0) + wxS(" - ") + m_version);
@@ -31,6 +34,9 @@ FR::FR()
     m_buttonItems->SetLabel(Text(12));
     m_buttonSearch->SetLabel(Text(13));
 
+    // Writes killed half-way leave their temporary files behind; nothing else would
+    // ever remove them.
+    RemoveStaleTemporaryFiles(".", std::chrono::minutes(5));
     LoadSiteList();
     if (!m_listBoxSites->IsEmpty()) m_listBoxSites->SetSelection(0);
     // The window appears only after this first pass, which also starts the countdown.
@@ -60,6 +66,18 @@ void FR::LoadSiteList() {
     entries.reserve(content.lines.size());
     for (const std::string& line : content.lines) entries.push_back(BytesToDisplay(line));
     if (!entries.empty()) m_listBoxSites->Append(entries);
+}
+
+void FR::SiteListChanged() {
+    if (!m_siteListUnreadable) {
+        SaveSiteList();
+        return;
+    }
+    // The list on screen is not what the file holds, and the file is never replaced
+    // by it; the user must know that the change will not last.
+    if (m_toldListUnsaved) return;
+    m_toldListUnsaved = true;
+    wxMessageBox(Text(40), Text(0), wxOK | wxICON_WARNING, this);
 }
 
 void FR::SaveSiteList() {

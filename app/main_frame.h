@@ -43,8 +43,13 @@ private:
     friend struct FRAccess;  // lets the window tests look inside
 
     class PassObserver;
+    class RunningPass;
+
+    void OnClose(wxCloseEvent& event);
 
     void LoadSiteList();
+    // After an add or delete: saves the list, or tells once why it cannot be saved.
+    void SiteListChanged();
     void SaveSiteList();
 
     wxTimer m_timer;
@@ -56,7 +61,12 @@ private:
     // Set when websites.txt exists but could not be read: the list on screen must then
     // never replace the user's file.
     bool m_siteListUnreadable = false;
-    bool m_searching = false;
+    // Set by RunningPass for as long as a pass runs.
+    bool m_passRunning = false;
+    // A close request that came while a pass ran; carried out when the pass ends.
+    bool m_closeRequested = false;
+    // The user has been told once that changes to the list cannot be saved.
+    bool m_toldListUnsaved = false;
     int m_itemsWindowsOpen = 0;
     bool m_passDue = false;
 };

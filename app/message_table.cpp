@@ -21,6 +21,10 @@ void FR::SetLanguageTexts() {
         m_messages[12] = wxS("zu beobachtende Einträge");
         m_messages[13] = wxS("jetzt suchen");
         m_messages[14] = wxS("Hilfe");
+        m_messages[40] =
+            wxS("Die Liste der Websites kann nicht gespeichert werden, weil die Datei "
+                "websites.txt nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen "
+                "beim Beenden verloren; die Datei bleibt, wie sie ist.");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -37,6 +41,10 @@ void FR::SetLanguageTexts() {
         m_messages[12] = wxS("to be watched Items");
         m_messages[13] = wxS("Search now");
         m_messages[14] = wxS("Help");
+        m_messages[40] =
+            wxS("The list of websites cannot be saved, because the file websites.txt could not "
+                "be read. Your changes to the list will be lost when the program ends; the file "
+                "stays as it is.");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "ui/change_dialog.h"
 #include "ui/display_text.h"
+#include "ui/failure_dialog.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -58,15 +59,43 @@ private:
     FR& m_frame;
 };
 
+// Marks the window's pass as running for as long as it lives. While the pages come in
+// the pass lets close requests through; the window must outlive the pass, so such a
+// request waits (see OnClose) and is carried out here, once the pass is over.
+class FR::RunningPass {
+public:
+    explicit RunningPass(FR& frame) : m_frame(frame) { m_frame.m_passRunning = true; }
+    ~RunningPass() {
+        m_frame.m_passRunning = false;
+        if (m_frame.m_closeRequested) m_frame.Close();
+    }
+    RunningPass(const RunningPass&) = delete;
+    RunningPass& operator=(const RunningPass&) = delete;
+
+private:
+    FR& m_frame;
+};
+
+void FR::OnClose(wxCloseEvent& event) {
+    if (!m_passRunning) {
+        event.Skip();  // the toolkit destroys the window, which saves the list
+        return;
+    }
+    // Even a close that may not be vetoed waits: destroying the window now would
+    // pull it from under the pass that runs on this very call stack.
+    m_closeRequested = true;
+    if (event.CanVeto()) event.Veto();
+}
+
 void FR::Search() {
     // The countdown goes on inside a dialog of a running pass; a pass that falls due
     // there must not start a second one within the first, which restarted the hour.
-    if (m_searching) return;
+    if (m_passRunning) return;
     if (m_itemsWindowsOpen > 0) {
         m_passDue = true;
         return;
     }
-    m_searching = true;
+    RunningPass running(*this);
 
     m_timer.Stop();
     m_timer.Start(1000, wxTIMER_CONTINUOUS);
@@ -90,6 +119,8 @@ void FR::Search() {
     for (const std::string& address : failed) {
         errors += Message(5, BytesToDisplay(address), none, none, none);
     }
-    if (!errors.empty()) wxMessageBox(errors, Text(0), wxOK | wxICON_INFORMATION, this);
-    m_searching = false;
+    if (!errors.empty()) {
+        FailureDialog box(this, Text(0), errors);
+        box.ShowModal();
+    }
 }

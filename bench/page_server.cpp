@@ -7,6 +7,8 @@
 //   GET /dead/NAME                 never answered: the connection is held until the
 //                                  client gives up, --hold seconds pass or the
 //                                  server stops
+//   GET /endless/NAME              an HTML page that never ends: sent until the
+//                                  client hangs up or the server stops
 //
 // Usage: page_server [--lifetime SECONDS] [--hold SECONDS]
 //
@@ -78,19 +80,39 @@ std::string PageOf(long bytes, const std::string& name) {
     return page;
 }
 
-void SendAll(int fd, const std::string& data) {
+bool SendAll(int fd, const std::string& data) {
     for (size_t sent = 0; sent < data.size();) {
         const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
 }
 
 void Respond(int fd, const char* status, const std::string& body) {
     SendAll(fd, std::string("HTTP/1.1 ") + status +
                     "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+// Streams page text without end, in chunked encoding, until the client goes away.
+void Endless(int fd, const std::string& name) {
+    SendAll(fd,
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+    std::string text;
+    for (long item = 1; text.size() < 256 * 1024; ++item) {
+        text += "<p>Endless " + name + ", item " + std::to_string(item) + "</p>\n";
+    }
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", text.size());
+    const std::string chunk = size + text + "\r\n";
+    for (;;) {
+        pollfd fds[2] = {{g_stopPipe[0], POLLIN, 0}, {fd, POLLOUT, 0}};
+        if (poll(fds, 2, 10'000) <= 0 || fds[0].revents != 0 || fds[1].revents != POLLOUT) return;
+        if (!SendAll(fd, chunk)) return;
+    }
 }
 
 // Holds a connection without answering until the client closes it or time is up.
@@ -113,6 +135,7 @@ void Serve(int fd, long holdSeconds) {
     }
     static const std::regex page(R"(^GET /page/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
     static const std::regex dead(R"(^GET /dead/\w+ HTTP/1\.[01]\r\n)");
+    static const std::regex endless(R"(^GET /endless/(\w+) HTTP/1\.[01]\r\n)");
     const std::string firstLine = request.substr(0, request.find("\r\n") + 2);
     std::smatch match;
     if (std::regex_search(firstLine, match, page)) {
@@ -121,6 +144,8 @@ void Serve(int fd, long holdSeconds) {
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
         if (delay > 0 && WaitFor(-1, due) == Wait::stopping) return;
         Respond(fd, "200 OK", PageOf(bytes, match[3]));
+    } else if (std::regex_search(firstLine, match, endless)) {
+        Endless(fd, match[1]);
     } else if (std::regex_search(firstLine, match, dead)) {
         Hold(fd, Clock::now() + std::chrono::seconds(holdSeconds));
     } else {

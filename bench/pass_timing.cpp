@@ -2,12 +2,14 @@
 // one address a line, in a fresh temporary directory, with an observer that answers
 // every dialog at once. The first pass stores the item files; the passes after it
 // compare, as every hourly pass does. Prints one line per pass ("store SECONDS",
-// "compare SECONDS") and then "median SECONDS" of the comparing passes.
+// "compare SECONDS"), then "median SECONDS" of the comparing passes and
+// "peak_rss_mb MB", the most memory the process held at any time.
 //
 // Usage: pass_timing [--runs N] [--sequential | --single] < sites.txt
 //   --sequential  downloads one site after the other, as passes did before
 //   --single      times one download of the first site alone instead of passes
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +50,12 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+long PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
 bool HasFlag(int argc, char** argv, const char* flag) {
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
         std::printf("compare %.3f\n", timings.back());
     }
     std::printf("median %.3f\n", Median(timings));
+    std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(pattern);
     return 0;

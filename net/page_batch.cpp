@@ -18,6 +18,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kWaitingInterval{50};
 constexpr int kPollMilliseconds = 50;
 
+// What the bodies of one batch may hold together. With every transfer within its page
+// limit, endless answers from many sites at once would still add up to gigabytes.
+constexpr size_t kBatchBodyBudget = size_t{5} * 256 * 1024 * 1024;  // 1.25 GiB
+
+// Bytes held by the bodies of the running transfers. When they pass the budget, a
+// transfer holding more than its fair share is stopped at its next write; one that
+// holds less never is, so ordinary pages come down beside runaway ones.
+struct BodyBudget {
+    size_t held = 0;
+    size_t fairShare = kBatchBodyBudget;
+};
+
 class MultiHandle {
 public:
     MultiHandle() : m_handle(curl_multi_init()) {}
@@ -37,14 +49,19 @@ private:
 // a whileWaiting that throws still leaves nothing behind.
 class Transfer {
 public:
-    Transfer(CURLM* multi, size_t index, const std::string& address, long timeoutSeconds)
-        : m_multi(multi), m_index(index), m_handle(curl_easy_init()) {
-        if (m_handle == nullptr) return;
+    Transfer(CURLM* multi, size_t index, const std::string& address, long timeoutSeconds,
+             BodyBudget& budget)
+        : m_multi(multi), m_index(index), m_handle(curl_easy_init()), m_budget(budget) {
+        // libcurl takes the address as a C string: a zero byte would cut it short.
+        if (m_handle == nullptr || address.find('\0') != std::string::npos) return;
         ApplyTransferOptions(m_handle, timeoutSeconds, m_errorBuffer, &m_body);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(m_handle, CURLOPT_URL, address.c_str());
         m_added = curl_multi_add_handle(m_multi, m_handle) == CURLM_OK;
     }
     ~Transfer() {
+        m_budget.held -= m_body.size();
         if (m_added) curl_multi_remove_handle(m_multi, m_handle);
         if (m_handle != nullptr) curl_easy_cleanup(m_handle);
     }
@@ -58,9 +75,26 @@ public:
     std::string Page() const { return PageTextOf(m_body); }
 
 private:
+    static size_t Receive(char* data, size_t size, size_t count, void* self) {
+        Transfer& transfer = *static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        BodyBudget& budget = transfer.m_budget;
+        const size_t after = transfer.m_body.size() + bytes;
+        if (budget.held + bytes > kBatchBodyBudget && after > budget.fairShare) return 0;
+        // No exception may cross libcurl's C frames; refusing the bytes fails the transfer.
+        try {
+            if (!AppendWithinPageLimit(transfer.m_body, data, bytes)) return 0;
+        } catch (...) {
+            return 0;
+        }
+        budget.held += bytes;
+        return bytes;
+    }
+
     CURLM* m_multi;
     size_t m_index;
     CURL* m_handle;
+    BodyBudget& m_budget;
     bool m_added = false;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     std::string m_body;
@@ -78,6 +112,8 @@ std::vector<std::optional<std::string>> FetchPages(const std::vector<std::string
     MultiHandle multi;
     if (multi.get() == nullptr) return pages;
     maxTransfers = std::max<size_t>(maxTransfers, 1);
+    BodyBudget budget;
+    budget.fairShare = kBatchBodyBudget / maxTransfers;
 
     // Declared after the multi handle, so that the transfers leave it before it goes.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
@@ -87,8 +123,8 @@ std::vector<std::optional<std::string>> FetchPages(const std::vector<std::string
         // Transfers are added only as slots free up: libcurl starts a transfer's
         // timeout when it is added, and a queued one must get its full time.
         while (running.size() < maxTransfers && next < addresses.size()) {
-            auto transfer =
-                std::make_unique<Transfer>(multi.get(), next, addresses[next], timeoutSeconds);
+            auto transfer = std::make_unique<Transfer>(multi.get(), next, addresses[next],
+                                                       timeoutSeconds, budget);
             ++next;
             if (transfer->Running()) running.emplace(transfer->handle(), std::move(transfer));
         }

@@ -62,6 +62,8 @@ WebPage::~WebPage() {
 bool WebPage::Get(const std::string& path, bool withScheme) {
     if (m_handle == nullptr) return false;
     const std::string address = std::string(withScheme ? "http://" : "") + m_host + path;
+    // libcurl takes the address as a C string: a zero byte would cut it short.
+    if (address.find('\0') != std::string::npos) return false;
     curl_easy_setopt(m_handle, CURLOPT_URL, address.c_str());
     if (curl_easy_perform(m_handle) != CURLE_OK) return false;
     SetPage(PageTextOf(m_rawBody));
@@ -85,7 +87,7 @@ size_t WebPage::WriteCallback(char* data, size_t size, size_t count, void* targe
     const size_t bytes = size * count;
     // No exception may cross libcurl's C frames; refusing the bytes fails the Get.
     try {
-        static_cast<std::string*>(target)->append(data, bytes);
+        if (!AppendWithinPageLimit(*static_cast<std::string*>(target), data, bytes)) return 0;
     } catch (...) {
         return 0;
     }

@@ -30,8 +30,9 @@ public:
     // `body` is not copied: it must stay alive until Get returns.
     void SetPostFields(const char* body);
 
-    // Appends size * count bytes to the std::string at `target`; a null target
-    // refuses the data, which makes libcurl abort the transfer.
+    // Appends size * count bytes to the std::string at `target`; a null target, or a
+    // body that would grow past the page limit, refuses the data, which makes libcurl
+    // abort the transfer.
     static size_t WriteCallback(char* data, size_t size, size_t count, void* target);
 
     // Page text and current line not yet consumed.

@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+
+#include "watch/line_file.h"
 
 namespace {
 
@@ -27,6 +30,22 @@ std::string HashText(const std::string& bytes) {
     return text;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Names an item file must never take: the program's own files, in any letter case
+// (a case-insensitive file system would take them for each other).
+bool IsReserved(const std::string& fileName) {
+    return EqualsIgnoringCase(fileName, "websites.txt") || EqualsIgnoringCase(fileName, "C.TXT") ||
+           fileName.compare(0, kTemporaryFilePrefix.size(), kTemporaryFilePrefix) == 0;
+}
+
 }  // namespace
 
 std::string ItemFileName(const std::string& address) {
@@ -35,6 +54,6 @@ std::string ItemFileName(const std::string& address) {
     for (char c : address) {
         if (c != '/') name += c;
     }
-    if (name.size() + 4 <= kMaxNameBytes) return name + ".txt";
+    if (name.size() + 4 <= kMaxNameBytes && !IsReserved(name + ".txt")) return name + ".txt";
     return name.substr(0, kKeptPrefixBytes) + "~" + HashText(name) + ".txt";
 }

@@ -1,12 +1,15 @@
 #include "watch/line_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
     std::vector<std::string> lines;
@@ -27,6 +30,7 @@ static std::string ErrnoText(const std::string& action, const std::string& path)
 
 LineFileContent ReadLineFile(const std::string& path) {
     LineFileContent content;
+    if (path.find('\0') != std::string::npos) return content;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         content.status = errno == ENOENT ? LineFileStatus::missing : LineFileStatus::unreadable;
@@ -98,6 +102,10 @@ static void TakeOverPermissions(int fd, const std::string& target) {
 
 bool WriteLineFileAtomically(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
+    if (path.find('\0') != std::string::npos) {
+        error = "can't write a file whose name holds a zero byte";
+        return false;
+    }
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
@@ -109,7 +117,7 @@ bool WriteLineFileAtomically(const std::string& path, const std::vector<std::str
     const size_t slash = target.rfind('/');
     std::string tempPath =
         (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-        ".varnwatch-XXXXXX";
+        std::string(kTemporaryFilePrefix) + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         error = ErrnoText("can't create file", tempPath);
@@ -129,4 +137,32 @@ bool WriteLineFileAtomically(const std::string& path, const std::vector<std::str
     }
     if (!ok) ::unlink(tempPath.c_str());
     return ok;
+}
+
+static bool IsTemporaryFileName(std::string_view name) {
+    if (name.size() != kTemporaryFilePrefix.size() + 6) return false;
+    if (name.substr(0, kTemporaryFilePrefix.size()) != kTemporaryFilePrefix) return false;
+    for (char c : name.substr(kTemporaryFilePrefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& directory, std::chrono::seconds age) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return 0;
+    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(age.count());
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryFileName(entry->d_name)) continue;
+        struct stat info;
+        // Only plain files: a link or folder of that name is not ours.
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_mtime > cutoff) {
+            continue;
+        }
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

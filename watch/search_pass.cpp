@@ -46,6 +46,9 @@ void CheckSite(const std::string& address, std::string page, SearchPassObserver&
     const std::vector<std::string> newLines = CheckSiteItems(
         stored.lines, [&scanner](std::string& item) { return scanner.NextItem(item); }, newSite,
         callbacks);
+    // A page without items (headers only, or a body that is no text) says nothing about
+    // the site; storing it would drop every flag the user set.
+    if (newLines.empty()) return;
     std::string error;
     if (!WriteLineFileAtomically(fileName, newLines, error)) observer.ReportFileError(error);
 }
@@ -71,6 +74,12 @@ std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageBatchFetc
     for (size_t index = 0;; ++index) {
         const std::optional<std::string> address = siteAt(index);
         if (!address) break;
+        // No request and no file name can hold a zero byte: both would be cut short at
+        // it, and name some other site or file.
+        if (address->find('\0') != std::string::npos) {
+            failed.push_back(*address);
+            continue;
+        }
         const std::string fileName = ItemFileName(*address);
         const LineFileContent stored = ReadLineFile(fileName);
         if (stored.status == LineFileStatus::unreadable) observer.ReportFileError(stored.error);

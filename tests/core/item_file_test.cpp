@@ -55,3 +55,24 @@ TEST_F(ItemFileTest, NearLimitNameCanBeWritten) {
     std::string error;
     EXPECT_TRUE(WriteLineFileAtomically(name, {"1x"}, error)) << error;
 }
+
+TEST(ItemFileName, NeverNamesOneOfTheProgramsOwnFiles) {
+    // Each of these would overwrite the site list, the cookie file or look like a
+    // temporary file; they take the hashed form, which keeps them apart and stable.
+    const std::string reserved[] = {"web/sites", "WEB/SITES", "WebSites",          "c",
+                                    "C",         "/c/",       ".varnwatch-abcdef", ".varnwatch-"};
+    for (const std::string& address : reserved) {
+        const std::string name = ItemFileName(address);
+        std::string lowered = name;
+        for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(lowered, "websites.txt") << address;
+        EXPECT_NE(lowered, "c.txt") << address;
+        EXPECT_NE(name.find('~'), std::string::npos) << address;
+        EXPECT_EQ(name, ItemFileName(address)) << address;
+    }
+    EXPECT_NE(ItemFileName("web/sites"), ItemFileName("WEB/SITES"));
+    // Near misses keep the ordinary rule.
+    EXPECT_EQ(ItemFileName("websites2"), "websites2.txt");
+    EXPECT_EQ(ItemFileName("cc"), "cc.txt");
+    EXPECT_EQ(ItemFileName("varnwatch-abcdef"), "varnwatch-abcdef.txt");
+}

@@ -122,3 +122,46 @@ TEST_F(LineFileTest, NewFileGetsUmaskMode) {
     ASSERT_EQ(::stat("list.txt", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
+
+TEST_F(LineFileTest, NameWithAZeroByteIsNeverTouched) {
+    // Cut at the zero, the name would be "list": that file must stay as it is.
+    WriteBytes("list", "1mine\n");
+    const std::string name("list\0.txt", 9);
+    EXPECT_EQ(ReadLineFile(name).status, LineFileStatus::missing);
+    std::string error;
+    EXPECT_FALSE(WriteLineFileAtomically(name, {"1other"}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes("list"), "1mine\n");
+}
+
+TEST_F(LineFileTest, StaleTemporaryFilesAreRemovedAndEverythingElseStays) {
+    const auto ageBy = [](const std::string& name, std::chrono::seconds age) {
+        const auto when = std::filesystem::file_time_type::clock::now() - age;
+        std::filesystem::last_write_time(name, when);
+    };
+    using std::chrono::minutes;
+    // Left by killed writes long ago: go.
+    WriteBytes(".varnwatch-a1B2c3", "1half\n");
+    ageBy(".varnwatch-a1B2c3", minutes(30));
+    WriteBytes(".varnwatch-zzzzzz", "");
+    ageBy(".varnwatch-zzzzzz", minutes(6));
+    // Another instance may be writing this one right now: stays.
+    WriteBytes(".varnwatch-fresh1", "1new\n");
+    // Not of that shape, or not a plain file: stay, however old.
+    const std::string others[] = {".varnwatch-notes.txt", ".varnwatch-abc", "varnwatch-abcdef",
+                                  "websites.txt"};
+    for (const std::string& name : others) {
+        WriteBytes(name, "x\n");
+        ageBy(name, minutes(30));
+    }
+    std::filesystem::create_directory(".varnwatch-folder");
+    std::filesystem::create_symlink("websites.txt", ".varnwatch-link00");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(".", minutes(5)), 2);
+    EXPECT_FALSE(std::filesystem::exists(".varnwatch-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(".varnwatch-zzzzzz"));
+    EXPECT_TRUE(std::filesystem::exists(".varnwatch-fresh1"));
+    for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(".varnwatch-folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(".varnwatch-link00"));
+}

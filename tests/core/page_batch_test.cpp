@@ -1,6 +1,7 @@
 // Concurrent downloads against a local server: each transfer behaves like a WebPage
 // download, and the transfers really overlap, within their bound.
 #include "net/page_batch.h"
+#include "net/transfer_options.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <mutex>
 
 #include "tests/support/gate.h"
+#include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 #include "watch/search_pass.h"
@@ -56,6 +58,8 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         httplib::Server& routes = server.server();
+        // Every transfer of a batch may hold a server thread at once.
+        routes.new_task_queue = [] { return new httplib::ThreadPool(32); };
         routes.Get("/waits-for-second", [this](const httplib::Request&, httplib::Response& r) {
             Reply(r, secondAsked.WaitOpen(3s) ? "overlapped" : "alone");
         });
@@ -91,6 +95,8 @@ protected:
     Gate released;
     InFlight inFlight;
     TestServer server;
+    HostileRoutes hostile{server.server()};
+    SilentListener ftp;
 };
 
 TEST_F(PageBatchTest, NoAddressesNoPagesNoWaiting) {
@@ -127,6 +133,15 @@ TEST_F(PageBatchTest, SameSuccessRuleAsASingleDownload) {
         {"closed port", "http://127.0.0.1:1/closed", {}, std::nullopt},
         {"unknown scheme", "nosuch://127.0.0.1/x", {}, std::nullopt},
         {"empty address", "", {}, std::nullopt},
+        {"zero byte in address", server.Url("/zero-target") + "\0/x"s, {}, std::nullopt},
+        {"gzip nobody asked for", "/gzip", {}, kCompressedPage},
+        {"deflate nobody asked for", "/deflate", {}, kCompressedPage},
+        {"redirect to ftp", "/to-ftp/" + std::to_string(ftp.port()), {}, std::nullopt},
+        {"redirect loop", "/loop", {}, std::nullopt},
+        {"twenty redirects", "/hops/20", {}, "<p>arrived</p>"},
+        {"twenty-one redirects", "/hops/21", {}, std::nullopt},
+        {"endless body", "/endless", {}, std::nullopt},
+        {"declares more than the limit", "/huge", {}, std::nullopt},
     };
     std::vector<std::string> addresses;
     for (const Outcome& outcome : outcomes) {
@@ -140,6 +155,12 @@ TEST_F(PageBatchTest, SameSuccessRuleAsASingleDownload) {
         EXPECT_EQ(pages[i], outcomes[i].expected) << outcomes[i].name;
         EXPECT_EQ(DownloadPage(addresses[i]), outcomes[i].expected) << outcomes[i].name;
     }
+    // Nothing was asked for in place of the address with a zero byte, no redirect
+    // reached another protocol, and the endless body was cut off at the page limit,
+    // once in each of the two downloads.
+    EXPECT_EQ(server.HitCount("/zero-target"), 0);
+    EXPECT_FALSE(ftp.SomebodyConnected());
+    EXPECT_LT(hostile.EndlessBytesSent(), 2 * (kMaxPageBytes + (size_t{16} << 20)));
 }
 
 TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {

@@ -39,7 +39,10 @@ protected:
         batches.push_back(Joined(addresses));
         std::vector<std::optional<std::string>> result;
         if (batchReturnsNothing) return result;
-        for (const std::string& address : addresses) result.push_back(pages.at(address));
+        for (const std::string& address : addresses) {
+            const auto page = pages.find(address);
+            result.push_back(page == pages.end() ? std::nullopt : page->second);
+        }
         return result;
     }
 
@@ -109,6 +112,41 @@ TEST_F(SearchPassTest, FailureThenSuccessComparesWithLinesStoredBefore) {
     EXPECT_EQ(observer.events, (Lines{"beep", "browser s", "ask s neu"}));
 }
 
+TEST_F(SearchPassTest, PageWithoutItemsKeepsTheFileAndItsFlags) {
+    // Headers only, a body that is no markup, markup without text: none of them says
+    // anything about the items, so the user's flags must survive them.
+    for (const char* page : {"", "binary\x01\x02 without tags", "<html><body></body></html>"}) {
+        sites = {"s", "new"};
+        pages["s"] = page;
+        pages["new"] = page;
+        WriteBytes("s.txt", "0preis\n1rest\n");
+        EXPECT_TRUE(Pass().empty());
+        EXPECT_EQ(ReadBytes("s.txt"), "0preis\n1rest\n") << page;
+        // A new site stays new: an empty file would make its first items look changed.
+        EXPECT_FALSE(std::filesystem::exists("new.txt")) << page;
+    }
+    // The next real page is compared with the flags as the user left them.
+    pages["s"] = "<p>anders</p><p>rest</p>";
+    Pass();
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
+}
+
+TEST_F(SearchPassTest, AddressWithAZeroByteFailsAndTouchesNothing) {
+    using std::string_literals::operator""s;
+    const std::string address = "site\0/../websites"s;
+    sites = {address, "ok"};
+    pages["ok"] = "<p>ok</p>";
+    WriteBytes("site", "1untouched\n");
+    WriteBytes("websites.txt", "list\n");
+    EXPECT_EQ(Pass(), Lines{address});
+    // Cut at the zero, the address would name the file "site" and the site list.
+    EXPECT_EQ(ReadBytes("site"), "1untouched\n");
+    EXPECT_EQ(ReadBytes("websites.txt"), "list\n");
+    EXPECT_EQ(ReadBytes("ok.txt"), "1ok\n");
+    EXPECT_TRUE(observer.events.empty());
+}
+
 TEST_F(SearchPassTest, FramesetPageIsReportedAndNotStored) {
     sites = {"f", "g"};
     pages["f"] = "<FRAMESET><frame src=a></FRAMESET>";
@@ -154,13 +192,13 @@ TEST_F(SearchPassTest, SiteListIsReadAgainBeforeEverySite) {
 }
 
 TEST_F(SearchPassTest, SitesListedAtTheStartAreFetchedInOneBatch) {
-    sites = {"a", "b", "c"};
-    pages = {{"a", "<p>one</p>"}, {"b", std::nullopt}, {"c", "<p>three</p>"}};
+    sites = {"a", "b", "d"};
+    pages = {{"a", "<p>one</p>"}, {"b", std::nullopt}, {"d", "<p>three</p>"}};
     EXPECT_EQ(Pass(), Lines{"b"});
-    EXPECT_EQ(batches, Lines{"a b c"});
+    EXPECT_EQ(batches, Lines{"a b d"});
     EXPECT_TRUE(singles.empty());
     EXPECT_EQ(ReadBytes("a.txt"), "1one\n");
-    EXPECT_EQ(ReadBytes("c.txt"), "1three\n");
+    EXPECT_EQ(ReadBytes("d.txt"), "1three\n");
 }
 
 TEST_F(SearchPassTest, EmptyListAsksForAnEmptyBatch) {
@@ -170,18 +208,18 @@ TEST_F(SearchPassTest, EmptyListAsksForAnEmptyBatch) {
 }
 
 TEST_F(SearchPassTest, SitesTheBatchLeftOutAreFetchedOneByOneWithTheSameOutcome) {
-    sites = {"a", "bad", "f", "c"};
+    sites = {"a", "bad", "f", "d"};
     pages = {{"a", "<p>neu</p>"},
              {"bad", std::nullopt},
              {"f", "<frameset></frameset>"},
-             {"c", "<p>x</p>"}};
+             {"d", "<p>x</p>"}};
     WriteBytes("a.txt", "1alt\n");
     batchReturnsNothing = true;
     EXPECT_EQ(Pass(), Lines{"bad"});
-    EXPECT_EQ(singles, (Lines{"a", "bad", "f", "c"}));
+    EXPECT_EQ(singles, (Lines{"a", "bad", "f", "d"}));
     EXPECT_EQ(observer.events, (Lines{"beep", "browser a", "ask a neu", "frameset f"}));
     EXPECT_EQ(ReadBytes("a.txt"), "1neu\n");
-    EXPECT_EQ(ReadBytes("c.txt"), "1x\n");
+    EXPECT_EQ(ReadBytes("d.txt"), "1x\n");
 }
 
 // The list as it is once the dialog for "a", the first site, has been answered.
@@ -199,16 +237,16 @@ class SearchPassListChangeTest : public SearchPassTest,
 
 TEST_P(SearchPassListChangeTest, AddressesNoLongerAtTheirPlaceAreFetchedAgainAlone) {
     const ListChange& change = GetParam();
-    sites = {"a", "b", "c"};
-    for (const char* name : {"a", "b", "c", "x"}) pages[name] = std::string("<p>") + name + "</p>";
+    sites = {"a", "b", "d"};
+    for (const char* name : {"a", "b", "d", "x"}) pages[name] = std::string("<p>") + name + "</p>";
     WriteBytes("a.txt", "1old\n");
     observer.whileAsking = [this, &change] { sites = change.after; };
     Pass();
-    EXPECT_EQ(batches, Lines{"a b c"});
+    EXPECT_EQ(batches, Lines{"a b d"});
     EXPECT_EQ(singles, change.singles);
     // Every site still listed when its turn came is stored with its own page, never
     // with the page fetched for whatever was at its place before.
-    for (const char* name : {"a", "b", "c", "x"}) {
+    for (const char* name : {"a", "b", "d", "x"}) {
         const bool listed =
             std::find(change.after.begin(), change.after.end(), name) != change.after.end();
         const std::string file = std::string(name) + ".txt";
@@ -221,12 +259,12 @@ TEST_P(SearchPassListChangeTest, AddressesNoLongerAtTheirPlaceAreFetchedAgainAlo
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SearchPassListChangeTest,
-    ::testing::Values(ListChange{"unchanged", {"a", "b", "c"}, {}},
+    ::testing::Values(ListChange{"unchanged", {"a", "b", "d"}, {}},
                       ListChange{"replacedLater", {"a", "b", "x"}, {"x"}},
-                      ListChange{"appended", {"a", "b", "c", "x"}, {"x"}},
+                      ListChange{"appended", {"a", "b", "d", "x"}, {"x"}},
                       ListChange{"removed", {"a", "b"}, {}},
-                      ListChange{"insertedBefore", {"a", "x", "b", "c"}, {"x", "b", "c"}},
-                      ListChange{"swapped", {"a", "c", "b"}, {"c", "b"}}),
+                      ListChange{"insertedBefore", {"a", "x", "b", "d"}, {"x", "b", "d"}},
+                      ListChange{"swapped", {"a", "d", "b"}, {"d", "b"}}),
     [](const ::testing::TestParamInfo<ListChange>& info) { return info.param.name; });
 
 TEST_F(SearchPassTest, UnwritableItemFileIsReported) {

@@ -80,11 +80,34 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
     // Blanks are no address libcurl takes: the pass reports them in its error box.
     FRAccess::Url(*frame)->SetValue("   ");
     wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
-                  ExpectMessageBox(wxID_OK, "   \nFehler! Besteht eine Internetverbindung?\n",
-                                   wxOK | wxICON_INFORMATION));
+                  ExpectFailureBox("   \nFehler! Besteht eine Internetverbindung?\n"));
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");
+}
+
+TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
+    server.SetPage("/c", "<p>C</p>");
+    FR* frame = OpenMainWindow({server.Url("/a")});
+    // As pasted from a text file: every kind of line end, blank lines between.
+    FRAccess::Url(*frame)->SetValue(
+        wxString::FromUTF8(server.Url("/b") + "\r\n\n" + server.Url("/c") + "\r\n"));
+    ClickOn(FRAccess::AddButton(*frame));
+    EXPECT_EQ(Entries(*frame),
+              (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/c")}));
+    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "");
+    EXPECT_EQ(ReadBytes("websites.txt"),
+              server.Url("/a") + "\n" + server.Url("/b") + "\n" + server.Url("/c") + "\n");
+    // One pass for all of them: the first site was fetched at start and once more.
+    EXPECT_EQ(server.HitCount("/a"), 2);
+    EXPECT_EQ(server.HitCount("/b"), 1);
+    EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/c"))), "1c\n");
+
+    // Line ends alone add nothing and start no pass.
+    FRAccess::Url(*frame)->SetValue("\n\r\n");
+    SendButtonClick(FRAccess::AddButton(*frame));
+    EXPECT_EQ(Entries(*frame).size(), 3u);
+    EXPECT_EQ(server.HitCount("/a"), 2);
 }
 
 TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {

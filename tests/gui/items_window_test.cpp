@@ -121,7 +121,7 @@ TEST_F(ItemsWindowTest, SiteWithoutItemFileShowsNothingAndWritesNothing) {
     // The page cannot be fetched, so no pass has stored the site's items yet.
     const std::string site = server.Url("/no file");
     FR* frame = nullptr;
-    wxTEST_DIALOG(frame = OpenMainWindow({site}), wxExpectModal<wxMessageDialog>(wxOK));
+    wxTEST_DIALOG(frame = OpenMainWindow({site}), ExpectFailureBox());
     SS* items = OpenItems(*frame);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(List(items)->GetCount(), 0u);

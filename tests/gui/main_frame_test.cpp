@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_server.h"
@@ -49,7 +50,7 @@ protected:
     // An empty address fails to download: the pass ends with one error box.
     static FR* NewFrameAnsweringErrorBox() {
         FR* frame = nullptr;
-        wxTEST_DIALOG(frame = new FR, wxExpectModal<wxMessageDialog>(wxOK));
+        wxTEST_DIALOG(frame = new FR, ExpectFailureBox());
         return frame;
     }
 
@@ -146,9 +147,10 @@ TEST_F(MainFrameTest, BytesSurviveStartAndCloseUnchanged) {
 
 TEST_F(MainFrameTest, ZeroByteInAnAddressSurvives) {
     // The list box would end the entry at the zero byte; the entry must not lose the rest.
+    // No download can request such an address, so the pass reports it.
     const std::string file = Site("/a") + std::string("\0tail", 5) + "\n" + Site("/b") + "\n";
     WriteBytes("websites.txt", file);
-    delete new FR;
+    delete NewFrameAnsweringErrorBox();
     EXPECT_EQ(ReadBytes("websites.txt"), file);
 }
 
@@ -172,4 +174,24 @@ TEST_F(MainFrameTest, ListThatCannotBeReadBackIsNotReplacedByEmptyOne) {
     delete new FR;
     EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
     EXPECT_NE(log.text.Find("websites.txt"), wxNOT_FOUND) << log.text;
+}
+
+TEST_F(MainFrameTest, ChangesToAnUnreadableListAreToldOnceAndNeverSaved) {
+    server.SetPage("/a", "<p>a</p>");
+    std::filesystem::create_symlink("websites.txt", "websites.txt");
+    RecordingLog log;
+    std::unique_ptr<FR> frame(new FR);
+    const wxString notice = wxString::FromUTF8(
+        "Die Liste der Websites kann nicht gespeichert werden, weil die Datei websites.txt "
+        "nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen beim Beenden "
+        "verloren; die Datei bleibt, wie sie ist.");
+    FRAccess::Url(*frame)->SetValue(DisplaySite("/a"));
+    wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
+                  ExpectMessageBox(wxID_OK, notice, wxOK | wxICON_WARNING));
+    // Once is enough: the second addition goes through without a word.
+    FRAccess::Url(*frame)->SetValue(DisplaySite("/a"));
+    SendButtonClick(FRAccess::AddButton(*frame));
+    EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 2u);
+    frame.reset();
+    EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
 }

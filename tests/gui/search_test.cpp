@@ -124,7 +124,7 @@ TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrder) {
     WriteSiteList({bad1, server.Url("/good"), bad2, bad3});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
     const wxString text = wxString::FromUTF8(bad1 + line + bad2 + line + bad3 + line);
-    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text, wxOK | wxICON_INFORMATION));
+    wxTEST_DIALOG(delete new FR, ExpectFailureBox(text));
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
     EXPECT_FALSE(std::filesystem::exists(ItemFileName(bad1)));
 }

@@ -4,12 +4,14 @@
 #include <wx/checkbox.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/dialog_testing.h"
 #include "tests/support/ui_input.h"
 #include "ui/change_dialog.h"
+#include "ui/failure_dialog.h"
 
 // The change dialog, answered through its real button handler: the box is left ticked
 // or unticked and the button pressed; or the dialog is closed by its close box.
@@ -60,6 +62,26 @@ private:
     int m_answer;
     wxString m_message;
     long m_style;
+};
+
+// The list of failed downloads at the end of a pass, answered with OK after its caption
+// (the program name) and, when given, its text are checked.
+class ExpectFailureBox : public wxExpectModalBase<FailureDialog, ExpectFailureBox> {
+public:
+    ExpectFailureBox() = default;
+    explicit ExpectFailureBox(const wxString& failures) : m_failures(failures) {}
+
+protected:
+    int OnInvoked(FailureDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetTitle(), "Varnwatch");
+        if (m_failures) {
+            EXPECT_EQ(dialog->Failures(), *m_failures);
+        }
+        return wxID_OK;
+    }
+
+private:
+    std::optional<wxString> m_failures;
 };
 
 // The text shown in the change dialog's message label.

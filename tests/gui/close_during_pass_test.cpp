@@ -1,0 +1,151 @@
+// Closing the main window while a pass runs: the pass finishes with the window whole,
+// its dialogs still come, and then the window closes, once, saving the list.
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gate.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
+#include "tests/support/test_server.h"
+#include "tests/support/ui_input.h"
+#include "watch/item_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the change dialog for real, so that its modal loop does the idle processing in
+// which the toolkit deletes windows scheduled for destruction, and answers it from
+// inside that loop. The failure list is answered without being shown.
+class RealChangeDialog : public wxModalDialogHook {
+public:
+    RealChangeDialog() { Register(); }
+    ~RealChangeDialog() { Unregister(); }
+
+    std::vector<std::string> shown;
+    bool parentWholeWhileAsked = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<FailureDialog*>(dialog)) {
+            shown.push_back("failures " + box->Failures().utf8_string());
+            return wxID_OK;
+        }
+        if (auto* change = dynamic_cast<CF*>(dialog)) {
+            shown.push_back("change " + ChangeDialogText(change).utf8_string());
+            change->CallAfter([this, change] {
+                // A few rounds of the dialog's own loop, idle processing included.
+                LetEventsRun(100);
+                wxWindow* parent = change->GetParent();
+                parentWholeWhileAsked = parent != nullptr && !parent->IsBeingDeleted() &&
+                                        wxPendingDelete.Find(parent) == nullptr;
+                SendButtonClick(wxWindow::FindWindowByName("button", change));
+            });
+            return wxID_NONE;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class CloseDuringPassTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.server().Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+            asked.Open();
+            r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
+                          "text/html");
+        });
+        server.Start();
+    }
+    void TearDown() override {
+        released.Open();
+        GuiTest::TearDown();
+    }
+
+    Gate asked;
+    Gate released;
+    TestServer server;
+};
+
+}  // namespace
+
+TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
+    const std::string bad = server.Url("/one two");  // refused by libcurl, a failure
+    const std::string held = server.Url("/held");
+    FR* frame = nullptr;
+    wxTEST_DIALOG(frame = OpenMainWindow({bad}), ExpectFailureBox());
+    WriteBytes(ItemFileName(held), "1alt\n");
+
+    int destroyed = 0;
+    int closeRequests = 0;
+    wxGUIEventLoop loop;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) {
+            ++destroyed;
+            loop.ScheduleExit();
+        }
+        event.Skip();
+    });
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++closeRequests;
+        event.Skip();
+    });
+    // The user closes the window as soon as the held page has been asked for, that is
+    // while the pass waits for it; then the page comes.
+    wxTimer closer;
+    bool closed = false;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (closed || !asked.WaitOpen(0ms)) return;
+        closed = true;
+        frame->Close();
+        released.Open();
+    });
+    closer.Start(20);
+    // Nothing here may hang the test run.
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    giveUp.StartOnce(20000);
+
+    // A pass started from a running main loop, by the user adding the held site.
+    frame->CallAfter([frame, held] {
+        FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(held));
+        SendButtonClick(FRAccess::AddButton(*frame));
+    });
+    RealModalScope realDialogs;
+    RealChangeDialog dialogs;
+    loop.Run();
+    closer.Stop();
+    giveUp.Stop();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(closeRequests, 2);  // the user's, vetoed, and the one carried out after
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(dialogs.parentWholeWhileAsked);
+    const std::string failure = bad + "\nFehler! Besteht eine Internetverbindung?\n";
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].rfind("change ", 0), 0u) << dialogs.shown[0];
+    EXPECT_EQ(dialogs.shown[1], "failures " + failure);
+    EXPECT_EQ(ReadBytes(ItemFileName(held)), "1neu\n");
+    EXPECT_EQ(ReadBytes("websites.txt"), bad + "\n" + held + "\n");
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+TEST_F(CloseDuringPassTest, CloseWithoutAPassClosesAtOnce) {
+    FR* frame = OpenMainWindow({});
+    int destroyed = 0;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) ++destroyed;
+        event.Skip();
+    });
+    EXPECT_TRUE(frame->Close());
+    LetEventsRun(100);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_EQ(ReadBytes("websites.txt"), "");
+}

@@ -1,0 +1,112 @@
+#include "tests/support/hostile_routes.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace {
+
+// windowBits 15 gives the zlib format ("deflate" in HTTP), 31 the gzip format.
+std::string Compress(const std::string& bytes, int windowBits) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+    return out;
+}
+
+void Compressed(httplib::Response& response, const std::string& encoding, const std::string& body) {
+    response.set_header("Content-Encoding", encoding);
+    // Not a text type, so the server's own compression leaves the bytes alone.
+    response.set_content(body, "application/octet-stream");
+}
+
+}  // namespace
+
+std::string Gzip(const std::string& bytes) { return Compress(bytes, 31); }
+std::string Deflate(const std::string& bytes) { return Compress(bytes, 15); }
+
+HostileRoutes::HostileRoutes(httplib::Server& server) {
+    server.Get("/gzip", [](const httplib::Request&, httplib::Response& r) {
+        Compressed(r, "gzip", Gzip(kCompressedPage));
+    });
+    server.Get("/deflate", [](const httplib::Request&, httplib::Response& r) {
+        Compressed(r, "deflate", Deflate(kCompressedPage));
+    });
+    server.Get(R"(/to-ftp/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+        r.set_redirect("ftp://127.0.0.1:" + q.matches[1].str() + "/");
+    });
+    server.Get("/loop",
+               [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+    server.Get(R"(/hops/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+        const int left = std::stoi(q.matches[1].str());
+        if (left == 0) {
+            r.set_content("<p>arrived</p>", "text/html");
+        } else {
+            r.set_redirect("/hops/" + std::to_string(left - 1));
+        }
+    });
+    server.Get("/endless", [sent = m_endlessSent](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/octet-stream",
+                                       [sent](size_t, httplib::DataSink& sink) {
+                                           static const std::string chunk = [] {
+                                               std::string text;
+                                               while (text.size() < (1 << 20))
+                                                   text += "<p>more and more</p>\n";
+                                               return text;
+                                           }();
+                                           if (!sink.write(chunk.data(), chunk.size()))
+                                               return false;
+                                           *sent += chunk.size();
+                                           return true;
+                                       });
+    });
+    server.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
+        constexpr size_t kDeclared = size_t{128} << 20;
+        r.set_content_provider(kDeclared, "application/octet-stream",
+                               [](size_t, size_t length, httplib::DataSink& sink) {
+                                   const std::string block(std::min<size_t>(length, 1 << 16), 'x');
+                                   return sink.write(block.data(), block.size());
+                               });
+    });
+}
+
+SilentListener::SilentListener() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(m_fd, 4) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("no local listener");
+    }
+    m_port = ntohs(address.sin_port);
+}
+
+SilentListener::~SilentListener() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool SilentListener::SomebodyConnected() const {
+    // A connection waits in the listen queue until accepted; the socket then polls
+    // readable.
+    pollfd fd{m_fd, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0;
+}

@@ -1,0 +1,46 @@
+// Server routes that misbehave the way real servers do: compressed answers nobody asked
+// for, redirects to other protocols or in circles, and bodies without end.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+// The page every compressed route serves, once decoded.
+inline const std::string kCompressedPage = "<p>Gepackt</p><p>Seite</p>";
+
+// Adds, on `server` (before it starts):
+//   /gzip, /deflate       kCompressedPage with that Content-Encoding, whatever was asked
+//   /to-ftp/PORT          a redirect to ftp://127.0.0.1:PORT/
+//   /loop                 a redirect to itself
+//   /hops/N               N redirects in a row, then "<p>arrived</p>"
+//   /endless              a body that never ends, until the client hangs up
+//   /huge                 a body that declares 128 MB and would send them
+class HostileRoutes {
+public:
+    explicit HostileRoutes(httplib::Server& server);
+    // What /endless has sent so far, over all its requests.
+    size_t EndlessBytesSent() const { return *m_endlessSent; }
+
+private:
+    std::shared_ptr<std::atomic<size_t>> m_endlessSent = std::make_shared<std::atomic<size_t>>(0);
+};
+
+std::string Gzip(const std::string& bytes);
+std::string Deflate(const std::string& bytes);
+
+// A TCP listener on 127.0.0.1 that accepts nothing by itself: a test asks afterwards
+// whether anybody knocked.
+class SilentListener {
+public:
+    SilentListener();
+    ~SilentListener();
+    int port() const { return m_port; }
+    bool SomebodyConnected() const;
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};

@@ -1,0 +1,12 @@
+// FailureDialog, the list of the sites a pass could not download. However many there
+// are, the dialog fits the screen and appears at once: the list scrolls.
+#pragma once
+
+#include "ui/failure_dialog_layout.h"
+
+class FailureDialog : public MyDialog2 {
+public:
+    FailureDialog(wxWindow* parent, const wxString& caption, const wxString& failures);
+
+    wxString Failures() const { return m_textCtrlFailures->GetValue(); }
+};
