@@ -5,8 +5,9 @@
 # the environment still apply.
 #
 # Optimisation and debug information stay with the build type: dpkg-buildflags' -g and
-# -O2 are left out, so a Debug build stays unoptimised. _FORTIFY_SOURCE needs an
-# optimising build (glibc warns otherwise), so Debug builds go without it.
+# -O2 are left out, so a Debug build stays unoptimised. (_FORTIFY_SOURCE then has no
+# effect, since glibc checks only in optimised code; the default RelWithDebInfo build
+# and the package use -O2.)
 
 option(VARNWATCH_DEBIAN_HARDENING
   "Compile and link with the flags of dpkg-buildflags (hardening=+all) when it exists" ON)
@@ -41,11 +42,7 @@ if(VARNWATCH_DEBIAN_HARDENING AND VARNWATCH_DPKG_BUILDFLAGS)
 
   set(hardening_compile_options)
   foreach(flag IN LISTS hardening_cppflags hardening_cxxflags)
-    if(flag MATCHES "^-(g|O)")
-      continue()  # the build type chooses these
-    elseif(flag MATCHES "^-D_FORTIFY_SOURCE")
-      list(APPEND hardening_compile_options "$<$<NOT:$<CONFIG:Debug>>:${flag}>")
-    else()
+    if(NOT flag MATCHES "^-(g[0-9]*|O[0-9a-z]*)$")  # the build type chooses these
       list(APPEND hardening_compile_options ${flag})
     endif()
   endforeach()
