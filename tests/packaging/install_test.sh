@@ -10,7 +10,7 @@ build=${1:?usage: install_test.sh BUILD_DIR [CMAKE]}
 cmake=${2:-cmake}
 app_id=io.github.varnwatch.Varnwatch
 
-for tool in desktop-file-validate appstreamcli file; do
+for tool in desktop-file-validate appstreamcli file dpkg-parsechangelog; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing; scripts/install-deps.sh --tests installs it" >&2
     exit 1
@@ -65,6 +65,9 @@ check "desktop-file-validate accepts the desktop entry" \
          ! grep -Eq "(error|warning):" "$2"' - "$desktop" "$work/validate.log"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 check "desktop entry runs the launcher" test "$exec_line" = /usr/bin/varnwatch-launcher
+for key in 'Name[de]' 'GenericName[de]' 'Comment[de]'; do
+  check "desktop entry has $key" grep -Fq "$key=" "$desktop"
+done
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 check "desktop entry names the icon by the application id" test "$icon_name" = "$app_id"
 
@@ -81,6 +84,9 @@ check "metainfo installed" test -f "$metainfo"
 check "appstreamcli accepts the metainfo" appstreamcli validate --no-net "$metainfo"
 # validate-tree also checks the metainfo against the installed desktop entry.
 check "appstreamcli accepts the installed tree" appstreamcli validate-tree --no-net "$dest"
+for element in name summary p; do
+  check "metainfo has a German <$element>" grep -Fq "<$element xml:lang=\"de\">" "$metainfo"
+done
 check "metainfo launches the desktop entry" \
   grep -Fq "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
 for shot in main-window change-dialog items-window; do
@@ -90,6 +96,35 @@ done
 
 check "licence installed with the documentation" \
   grep -q "^License: MIT" "$dest/usr/share/doc/varnwatch/copyright"
+check "copyright names a year and the holders" \
+  grep -Eq "^Copyright: [0-9]{4} The Varnwatch developers$" "$dest/usr/share/doc/varnwatch/copyright"
+
+# Manual pages and the changelog as Debian wants them: gzip at its best compression,
+# with no file name or time stamp in the header (flags 0, time 0, extra flags 2), so
+# the same sources give the same package.
+is_reproducible_gzip() {
+  gzip -t "$1" && [ "$(od -An -tx1 -j3 -N6 "$1" | tr -d ' \n')" = 000000000002 ]
+}
+changelog=$dest/usr/share/doc/varnwatch/changelog.Debian.gz
+check "changelog.Debian installed gzipped -9n" is_reproducible_gzip "$changelog"
+version=$(gzip -dc "$changelog" | dpkg-parsechangelog -l - -S Version) || version=
+check "changelog.Debian parses and names a version" test -n "$version"
+# The changelog and the metainfo's releases are written by hand, the manual pages'
+# version comes from the build: all must name the same upstream version.
+upstream_version=${version%-*}
+check "metainfo lists the release $upstream_version" \
+  grep -Fq "<release version=\"$upstream_version\"" "$metainfo"
+# A manual page's title line: .TH NAME SECTION DATE SOURCE MANUAL, where roff writes
+# the hyphen in a name as \-.
+title_line() { gzip -dc "$1" | head -n 1 | tr -d '\\'; }
+for page in varnwatch varnwatch-launcher; do
+  man_page=$dest/usr/share/man/man1/$page.1.gz
+  check "$page(1) installed gzipped -9n" is_reproducible_gzip "$man_page"
+  title=$(title_line "$man_page")
+  check "$page(1) is titled for section 1 of Varnwatch $upstream_version" \
+    sh -c 'case $1 in ".TH $2 1 "*"\"Varnwatch $3\""*) ;; *) echo "title: $1"; exit 1 ;; esac' \
+    - "$title" "$(echo "$page" | tr a-z A-Z)" "$upstream_version"
+done
 
 # Static libraries, headers or test programs have no place in the package.
 stray=$(cd "$dest" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')
