@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdg-utils librsvg2-common
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev)
+  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev lintian)
 fi
 
 missing=()
