@@ -9,6 +9,7 @@
 
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
+#include "watch/durable_write.h"
 #include "watch/line_file.h"
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "ui/main_frame_layout.h"
 
+struct FailedSite;
+
 class FR : public MyFrame2 {
 public:
     FR();
@@ -22,6 +24,8 @@ public:
     }
     void Search();
     void OnTimer(wxTimerEvent& event);
+    // A failed site as the failure list shows it: the address, the failure line and why.
+    wxString DescribeFailure(const FailedSite& site) const;
 
     // An items window may rewrite its site's file when it closes, so no pass runs
     // while one is open; a pass that falls due then runs once the last one has closed.

@@ -1,6 +1,8 @@
 // The message table of the main window: every text the program shows in two languages.
 #include "app/main_frame.h"
 
+// Entries 0 to 15 are the program's first texts. The texts it gained since start at
+// 40, so that the entries between stay empty.
 void FR::SetLanguageTexts() {
     m_messages[0] = wxS("Varnwatch");
     m_messages[15] = wxS("Info");
@@ -25,6 +27,19 @@ void FR::SetLanguageTexts() {
             wxS("Die Liste der Websites kann nicht gespeichert werden, weil die Datei "
                 "websites.txt nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen "
                 "beim Beenden verloren; die Datei bleibt, wie sie ist.");
+        m_messages[43] =
+            wxS("Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
+                "unbekannte Form).");
+        m_messages[44] = wxS("Grund: Der Server wurde nicht gefunden.");
+        m_messages[45] =
+            wxS("Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.");
+        m_messages[46] = wxS("Grund: Keine vollständige Antwort innerhalb von 5 Sekunden.");
+        m_messages[47] = wxS("Grund: Fehler auf dem Server (HTTP-Status %1%).");
+        m_messages[48] = wxS("Grund: Die Seite ist größer als 64 MB.");
+        m_messages[49] = wxS("Grund: Zu viele Weiterleitungen (mehr als 20).");
+        m_messages[50] =
+            wxS("Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.");
+        m_messages[51] = wxS("Grund: Übertragungsfehler (%1%).");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -45,6 +60,17 @@ void FR::SetLanguageTexts() {
             wxS("The list of websites cannot be saved, because the file websites.txt could not "
                 "be read. Your changes to the list will be lost when the program ends; the file "
                 "stays as it is.");
+        m_messages[43] =
+            wxS("Reason: this address cannot be requested (a blank, a zero byte or an unknown "
+                "form).");
+        m_messages[44] = wxS("Reason: the server was not found.");
+        m_messages[45] = wxS("Reason: the server refused the connection or cannot be reached.");
+        m_messages[46] = wxS("Reason: no complete answer within 5 seconds.");
+        m_messages[47] = wxS("Reason: error on the server (HTTP status %1%).");
+        m_messages[48] = wxS("Reason: the page is larger than 64 MB.");
+        m_messages[49] = wxS("Reason: too many redirects (more than 20).");
+        m_messages[50] = wxS("Reason: a redirect to an address that is not http or https.");
+        m_messages[51] = wxS("Reason: transfer error (%1%).");
     }
 }
 

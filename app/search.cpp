@@ -40,10 +40,11 @@ public:
     void OpenBrowser(const std::string& address) override {
         TheDesktop().openBrowser(BytesToDisplay(address));
     }
-    bool AskKeepWatching(const std::string& address, const std::string& item) override {
+    bool AskKeepWatching(const std::string& address, const ChangeList& changes) override {
         const wxString none;
-        CF dialog(&m_frame,
-                  m_frame.Message(4, BytesToDisplay(address), BytesToDisplay(item), none, none));
+        const ItemChange& asked = changes.listed.front();
+        CF dialog(&m_frame, m_frame.Message(4, BytesToDisplay(address), BytesToDisplay(asked.now),
+                                            none, none));
         return dialog.ShowModal() == 1;
     }
     void ReportFrameset(const std::string& address) override {
@@ -103,22 +104,19 @@ void FR::Search() {
     m_secondsLeft = 60;
     SetStatusText(Text(2), 0);
 
+    // While a pass runs the list cannot change: its dialogs and boxes are modal, and
+    // input waits while the pages come in.
+    std::vector<std::string> sites;
+    sites.reserve(m_listBoxSites->GetCount());
+    for (unsigned int i = 0; i < m_listBoxSites->GetCount(); ++i) {
+        sites.push_back(DisplayToBytes(m_listBoxSites->GetString(i)));
+    }
     PassObserver observer(*this);
-    const std::vector<std::string> failed = RunSearchPass(
-        [this](size_t index) -> std::optional<std::string> {
-            if (index >= m_listBoxSites->GetCount()) return std::nullopt;
-            return DisplayToBytes(m_listBoxSites->GetString(index));
-        },
-        [](const std::vector<std::string>& addresses) {
-            return DownloadPages(addresses, ProcessPaintAndTimers);
-        },
-        DownloadPage, observer);
+    const std::vector<FailedSite> failed =
+        RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer);
 
     wxString errors;
-    const wxString none;
-    for (const std::string& address : failed) {
-        errors += Message(5, BytesToDisplay(address), none, none, none);
-    }
+    for (const FailedSite& site : failed) errors += DescribeFailure(site);
     if (!errors.empty()) {
         FailureDialog box(this, Text(0), errors);
         box.ShowModal();

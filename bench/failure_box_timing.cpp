@@ -52,7 +52,7 @@ public:
     void ShowSearching() override {}
     void Beep() override {}
     void OpenBrowser(const std::string&) override {}
-    bool AskKeepWatching(const std::string&, const std::string&) override { return true; }
+    bool AskKeepWatching(const std::string&, const ChangeList&) override { return true; }
     void ReportFrameset(const std::string&) override {}
     void ReportFileError(const std::string&) override {}
 };
@@ -108,16 +108,7 @@ int main(int argc, char** argv) {
 
     NullObserver observer;
     const Clock::time_point corePassStart = Clock::now();
-    const size_t failed =
-        RunSearchPass(
-            [&sites](size_t i) {
-                return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
-            },
-            [](const std::vector<std::string>& addresses) {
-                return DownloadPages(addresses, [] {});
-            },
-            DownloadPage, observer)
-            .size();
+    const size_t failed = RunSearchPass(sites, DownloadPages({}), observer).size();
     const double corePass = Since(corePassStart);
 
     BoxWatch watch;

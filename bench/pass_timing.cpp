@@ -6,7 +6,7 @@
 // "peak_rss_mb MB", the most memory the process held at any time.
 //
 // Usage: pass_timing [--runs N] [--sequential | --single] < sites.txt
-//   --sequential  downloads one site after the other, as passes did before
+//   --sequential  downloads one site after the other
 //   --single      times one download of the first site alone instead of passes
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "net/web_page.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -34,7 +35,7 @@ public:
     void ShowSearching() override {}
     void Beep() override {}
     void OpenBrowser(const std::string&) override {}
-    bool AskKeepWatching(const std::string&, const std::string&) override {
+    bool AskKeepWatching(const std::string&, const ChangeList&) override {
         ++dialogs;
         return true;
     }
@@ -77,15 +78,12 @@ int Runs(int argc, char** argv) {
 double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     CountingObserver observer;
     const Clock::time_point start = Clock::now();
-    const std::vector<std::string> failed = RunSearchPass(
-        [&sites](size_t i) {
-            return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
-        },
-        [sequential](const std::vector<std::string>& addresses) {
-            if (sequential) return std::vector<std::optional<std::string>>();
-            return DownloadPages(addresses, [] {});
-        },
-        DownloadPage, observer);
+    const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
+                                         const PageArrival& arrived) {
+        FetchPages(addresses, BatchSettings{5, 1}, {}, arrived);
+    };
+    const std::vector<FailedSite> failed =
+        RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
     const double seconds = SecondsSince(start);
     std::fprintf(stderr, "  %zu sites, %zu failed, %d dialogs, %d other alerts\n", sites.size(),
                  failed.size(), observer.dialogs, observer.otherAlerts);
@@ -109,7 +107,8 @@ int main(int argc, char** argv) {
     if (HasFlag(argc, argv, "--single")) {
         for (int run = 0; run < runs; ++run) {
             const Clock::time_point start = Clock::now();
-            const bool ok = DownloadPage(sites.front()).has_value();
+            WebPage page("", 5);
+            const bool ok = page.Get(sites.front(), false);
             timings.push_back(SecondsSince(start));
             std::printf("single %.3f%s\n", timings.back(), ok ? "" : " (failed)");
         }

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "net/web_page.h"
+#include "net/page_scanner.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const std::string& PageOfMegabytes(int megabytes) {
 
 void BM_NextItemScan(benchmark::State& state) {
     const std::string& text = PageOfMegabytes(static_cast<int>(state.range(0)));
-    WebPage page("", 1);
+    PageScanner page;
     std::string item;
     for (auto _ : state) {
         state.PauseTiming();

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
-#include "net/transfer_options.h"
+#include "net/easy_handle.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ using Clock = std::chrono::steady_clock;
 // that a busy transfer does not make them repaint thousands of times.
 constexpr std::chrono::milliseconds kWaitingInterval{50};
 constexpr int kPollMilliseconds = 50;
+
+// A transfer that received data this shortly before it timed out was still coming in.
+constexpr std::chrono::seconds kStillArriving{1};
 
 // What the bodies of one batch may hold together. With every transfer within its page
 // limit, endless answers from many sites at once would still add up to gigabytes.
@@ -32,7 +37,7 @@ struct BodyBudget {
 
 class MultiHandle {
 public:
-    MultiHandle() : m_handle(curl_multi_init()) {}
+    MultiHandle() : m_handle((InitialiseCurl(), curl_multi_init())) {}
     ~MultiHandle() {
         if (m_handle != nullptr) curl_multi_cleanup(m_handle);
     }
@@ -46,115 +51,180 @@ private:
 };
 
 // One download inside the multi handle. It leaves the multi handle when destroyed, so
-// a whileWaiting that throws still leaves nothing behind.
+// a whileWaiting or an arrival that throws still leaves nothing behind.
 class Transfer {
 public:
-    Transfer(CURLM* multi, size_t index, const std::string& address, long timeoutSeconds,
-             BodyBudget& budget)
-        : m_multi(multi), m_index(index), m_handle(curl_easy_init()), m_budget(budget) {
-        // libcurl takes the address as a C string: a zero byte would cut it short.
-        if (m_handle == nullptr || address.find('\0') != std::string::npos) return;
-        ApplyTransferOptions(m_handle, timeoutSeconds, m_errorBuffer, &m_body);
-        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
-        curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_handle, CURLOPT_URL, address.c_str());
-        m_added = curl_multi_add_handle(m_multi, m_handle) == CURLM_OK;
+    Transfer(size_t index, const std::string& address, long timeoutSeconds, BodyBudget& budget)
+        : m_handle(timeoutSeconds), m_index(index), m_budget(budget) {
+        m_addressTaken = m_handle.SetAddress(address);
+        m_handle.SetBodyReceiver(&Transfer::Receive, this);
     }
     ~Transfer() {
-        m_budget.held -= m_body.size();
-        if (m_added) curl_multi_remove_handle(m_multi, m_handle);
-        if (m_handle != nullptr) curl_easy_cleanup(m_handle);
+        m_budget.held -= m_handle.Body().size();
+        if (m_multi != nullptr) curl_multi_remove_handle(m_multi, m_handle.get());
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    // False when the transfer could not even be set up; it then counts as failed.
-    bool Running() const { return m_added; }
-    CURL* handle() const { return m_handle; }
+    // False when the transfer cannot even start; Finish then tells why.
+    bool Start(CURLM* multi) {
+        if (!m_addressTaken || m_handle.get() == nullptr) return false;
+        if (curl_multi_add_handle(multi, m_handle.get()) != CURLM_OK) return false;
+        m_multi = multi;
+        return true;
+    }
+    CURL* handle() const { return m_handle.get(); }
     size_t index() const { return m_index; }
-    std::string Page() const { return PageTextOf(m_body); }
+
+    // Whether the transfer failed for a reason it may not have alone: it timed out while
+    // its data was still coming in, or the batch made it stop.
+    bool WorthAnotherTry(CURLcode result) const {
+        if (result == CURLE_WRITE_ERROR) return m_crowdedOut;
+        return result == CURLE_OPERATION_TIMEDOUT && m_lastData &&
+               Clock::now() - *m_lastData < kStillArriving;
+    }
+
+    // What came of the transfer; the body moves into the result.
+    FetchResult Finish(CURLcode result) {
+        FetchResult outcome;
+        if (!m_addressTaken) {
+            outcome.failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
+            return outcome;
+        }
+        outcome.failure =
+            FailureOf(result, m_handle.Status(), m_handle.Redirects(), m_handle.ErrorText());
+        std::string& body = m_handle.Body();
+        m_budget.held -= body.size();
+        if (!outcome.failure) outcome.page = PageTextOf(std::move(body));
+        body.clear();
+        return outcome;
+    }
 
 private:
     static size_t Receive(char* data, size_t size, size_t count, void* self) {
         Transfer& transfer = *static_cast<Transfer*>(self);
+        std::string& body = transfer.m_handle.Body();
         const size_t bytes = size * count;
         BodyBudget& budget = transfer.m_budget;
-        const size_t after = transfer.m_body.size() + bytes;
-        if (budget.held + bytes > kBatchBodyBudget && after > budget.fairShare) return 0;
-        // No exception may cross libcurl's C frames; refusing the bytes fails the transfer.
-        try {
-            if (!AppendWithinPageLimit(transfer.m_body, data, bytes)) return 0;
-        } catch (...) {
+        if (budget.held + bytes > kBatchBodyBudget && body.size() + bytes > budget.fairShare) {
+            transfer.m_crowdedOut = true;
             return 0;
         }
-        budget.held += bytes;
-        return bytes;
+        if (body.empty()) transfer.ReserveDeclaredSize();
+        const size_t taken = EasyHandle::AppendToBody(data, size, count, &body);
+        budget.held += taken;
+        transfer.m_lastData = Clock::now();
+        return taken;
     }
 
-    CURLM* m_multi;
+    // Growing a large body by doubling would hold up to twice its size; a declared
+    // size within the limit is taken at once.
+    void ReserveDeclaredSize() {
+        curl_off_t declared = -1;
+        curl_easy_getinfo(m_handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+        if (declared > 0 && static_cast<size_t>(declared) <= kMaxPageBytes) {
+            try {
+                m_handle.Body().reserve(static_cast<size_t>(declared));
+            } catch (...) {
+                // Growing as the bytes come will do.
+            }
+        }
+    }
+
+    EasyHandle m_handle;
     size_t m_index;
-    CURL* m_handle;
     BodyBudget& m_budget;
-    bool m_added = false;
-    char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    std::string m_body;
+    CURLM* m_multi = nullptr;
+    bool m_addressTaken = false;
+    bool m_crowdedOut = false;
+    std::optional<Clock::time_point> m_lastData;
 };
 
 }  // namespace
 
-std::vector<std::optional<std::string>> FetchPages(const std::vector<std::string>& addresses,
-                                                   long timeoutSeconds, size_t maxTransfers,
-                                                   const std::function<void()>& whileWaiting) {
-    std::vector<std::optional<std::string>> pages(addresses.size());
-    if (addresses.empty()) return pages;
-    // Safe to repeat, as for WebPage.
-    curl_global_init(CURL_GLOBAL_ALL);
-    MultiHandle multi;
-    if (multi.get() == nullptr) return pages;
-    maxTransfers = std::max<size_t>(maxTransfers, 1);
+void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
+                const std::function<void()>& whileWaiting, const PageArrival& arrived) {
+    if (addresses.empty()) return;
+    std::vector<bool> told(addresses.size(), false);
+    const auto tell = [&](size_t index, FetchResult result) {
+        told[index] = true;
+        arrived(index, std::move(result));
+    };
+    const size_t maxTransfers = std::max<size_t>(settings.maxTransfers, 1);
     BodyBudget budget;
     budget.fairShare = kBatchBodyBudget / maxTransfers;
 
-    // Declared after the multi handle, so that the transfers leave it before it goes.
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
-    size_t next = 0;
-    Clock::time_point lastWaitingCall = Clock::now();
-    for (;;) {
-        // Transfers are added only as slots free up: libcurl starts a transfer's
-        // timeout when it is added, and a queued one must get its full time.
-        while (running.size() < maxTransfers && next < addresses.size()) {
-            auto transfer = std::make_unique<Transfer>(multi.get(), next, addresses[next],
-                                                       timeoutSeconds, budget);
-            ++next;
-            if (transfer->Running()) running.emplace(transfer->handle(), std::move(transfer));
-        }
-        if (running.empty()) break;
+    MultiHandle multi;
+    if (multi.get() != nullptr) {
+        std::deque<size_t> waiting;
+        for (size_t i = 0; i < addresses.size(); ++i) waiting.push_back(i);
+        std::deque<size_t> again;
+        bool alone = false;
+        // Declared after the multi handle, so that the transfers leave it before it goes.
+        std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+        Clock::time_point lastWaitingCall = Clock::now();
+        for (;;) {
+            // Transfers are added only as slots free up: libcurl starts a transfer's
+            // time-out when it is added, and a queued one must get its full time.
+            while (running.size() < (alone ? 1 : maxTransfers) && !waiting.empty()) {
+                const size_t index = waiting.front();
+                waiting.pop_front();
+                auto transfer = std::make_unique<Transfer>(index, addresses[index],
+                                                           settings.timeoutSeconds, budget);
+                if (transfer->Start(multi.get())) {
+                    running.emplace(transfer->handle(), std::move(transfer));
+                } else {
+                    tell(index, transfer->Finish(CURLE_FAILED_INIT));
+                }
+            }
+            if (running.empty()) {
+                if (alone || again.empty()) break;
+                waiting.swap(again);
+                alone = true;
+                continue;
+            }
 
-        int stillRunning = 0;
-        if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK) break;
-        bool finishedAny = false;
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            // Copied before the transfer is destroyed, which invalidates the message.
-            CURL* const handle = message->easy_handle;
-            const CURLcode result = message->data.result;
-            auto it = running.find(handle);
-            if (it == running.end()) continue;
-            if (result == CURLE_OK) pages[it->second->index()] = it->second->Page();
-            running.erase(it);
-            finishedAny = true;
-        }
-        // Free slots are refilled before waiting again.
-        if (!finishedAny &&
-            curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
-            break;
-        }
-        if (whileWaiting && !running.empty() &&
-            Clock::now() - lastWaitingCall >= kWaitingInterval) {
-            whileWaiting();
-            lastWaitingCall = Clock::now();
+            int stillRunning = 0;
+            if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK) break;
+            bool finishedAny = false;
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                // Copied before the transfer is destroyed, which invalidates the message.
+                CURL* const handle = message->easy_handle;
+                const CURLcode result = message->data.result;
+                auto it = running.find(handle);
+                if (it == running.end()) continue;
+                std::unique_ptr<Transfer> transfer = std::move(it->second);
+                running.erase(it);
+                finishedAny = true;
+                if (!alone && transfer->WorthAnotherTry(result)) {
+                    again.push_back(transfer->index());
+                    continue;
+                }
+                const size_t index = transfer->index();
+                FetchResult outcome = transfer->Finish(result);
+                transfer.reset();  // its handle and memory go before the page is looked at
+                tell(index, std::move(outcome));
+            }
+            // Free slots are refilled before waiting again.
+            if (!finishedAny &&
+                curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+                break;
+            }
+            if (whileWaiting && !running.empty() &&
+                Clock::now() - lastWaitingCall >= kWaitingInterval) {
+                whileWaiting();
+                lastWaitingCall = Clock::now();
+            }
         }
     }
-    return pages;
+    // Whatever the multi interface could not finish still gets its answer.
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        if (!told[i]) {
+            tell(i, FetchResult{{},
+                                DownloadFailure{DownloadFailure::Reason::other, 0,
+                                                "the download could not be run"}});
+        }
+    }
 }

@@ -1,19 +1,32 @@
-// Downloads many pages at once with libcurl's multi interface. Every transfer gets its
-// own handle, set up exactly like a WebPage's, so a page fetched here is the page a
-// WebPage would have fetched: same cookies, timeout, redirects and success rule.
+// Downloads many pages at once with libcurl's multi interface. Every transfer is an
+// EasyHandle like any other download, so a page fetched here is the page a WebPage
+// would have fetched: same cookies, time-out, redirects and limits.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-// Returns one entry per address, in the same order: the page text (the body up to its
-// first zero byte, whatever the HTTP status) or nothing when libcurl reported a failure.
-// At most `maxTransfers` run at a time; each one's timeout counts from its own start,
-// so waiting for a free slot never eats into it. `whileWaiting`, when set, is called
-// about every 50 ms while transfers are under way; it runs on the calling thread.
-std::vector<std::optional<std::string>> FetchPages(const std::vector<std::string>& addresses,
-                                                   long timeoutSeconds, size_t maxTransfers,
-                                                   const std::function<void()>& whileWaiting);
+#include "net/fetch_result.h"
+
+struct BatchSettings {
+    long timeoutSeconds = 5;
+    size_t maxTransfers = 64;
+};
+
+// Told about each address of a batch once, as its download ends: its index in the
+// batch and what came of it.
+using PageArrival = std::function<void(size_t index, FetchResult result)>;
+
+// Downloads `addresses` and calls `arrived` once for each of them, in the order the
+// downloads end, on the calling thread. At most settings.maxTransfers run at a time;
+// each one's time-out counts from its own start, so waiting for a free slot never eats
+// into it. Transfers that share the line may all time out together where each alone
+// would have come down in time: a transfer that timed out while its data was still
+// coming in, or that was stopped because the batch held too much, is fetched once more
+// on its own after the others. One that never answered is not, so a dead site costs
+// one time-out. `whileWaiting`, when set, is called about every 50 ms while transfers
+// are under way.
+void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
+                const std::function<void()>& whileWaiting, const PageArrival& arrived);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "watch/line_file.h"
+#include "watch/durable_write.h"
 
 namespace {
 

@@ -1,11 +1,16 @@
 #include "watch/search_pass.h"
 
-#include "net/page_batch.h"
-#include "net/web_page.h"
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "net/page_scanner.h"
+#include "watch/code_ranges.h"
+#include "watch/durable_write.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 #include "watch/normalise.h"
-#include "watch/site_check.h"
 
 namespace {
 
@@ -14,84 +19,161 @@ constexpr long kDownloadTimeoutSeconds = 5;
 // any desktop.
 constexpr size_t kMaxTransfers = 64;
 
-std::vector<std::string> ListedSites(const SiteAt& siteAt) {
-    std::vector<std::string> addresses;
-    for (size_t index = 0;; ++index) {
-        std::optional<std::string> address = siteAt(index);
-        if (!address) return addresses;
-        addresses.push_back(std::move(*address));
-    }
-}
+// What became of one site, from the moment its page arrived until its turn comes.
+struct SiteOutcome {
+    std::optional<DownloadFailure> failure;
+    bool frameset = false;
+    std::string readError;
+    std::string writeError;
+    // A site whose change the user is asked about waits with its lines until then.
+    std::optional<SiteCheck> asking;
+    // A site that shares its item file with one listed before it is looked at only in
+    // its turn, after that one's file is written, as if the sites came one by one.
+    bool sharesFile = false;
+    std::optional<std::string> heldPage;
+};
 
-// Compares one downloaded page with the site's item file and stores the result.
-void CheckSite(const std::string& address, std::string page, SearchPassObserver& observer,
-               const LineFileContent& stored, const std::string& fileName) {
-    LowerAsciiLetters(page);
-    if (page.find("</frameset>") != std::string::npos) {
-        observer.ReportFrameset(address);
-        return;
+class Pass {
+public:
+    Pass(const std::vector<std::string>& sites, SearchPassObserver& observer)
+        : m_sites(sites), m_observer(observer), m_outcomes(sites.size()) {}
+
+    std::vector<FailedSite> Run(const PageBatchFetcher& fetch) {
+        std::vector<size_t> fetched;
+        std::vector<std::string> addresses;
+        std::set<std::string> fileNames;
+        for (size_t i = 0; i < m_sites.size(); ++i) {
+            // No request and no file name can hold a zero byte: both would be cut short
+            // at it, and name some other site or file.
+            if (m_sites[i].find('\0') != std::string::npos) {
+                m_outcomes[i].failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
+                continue;
+            }
+            fetched.push_back(i);
+            addresses.push_back(m_sites[i]);
+            if (!fileNames.insert(ItemFileName(m_sites[i])).second) m_outcomes[i].sharesFile = true;
+        }
+        PendingWrites writes;
+        fetch(addresses, [&](size_t index, FetchResult result) {
+            Arrived(fetched.at(index), std::move(result), writes);
+        });
+        CommitWrites(writes);
+        return Report();
     }
-    WebPage scanner("", kDownloadTimeoutSeconds);
-    scanner.SetPage(std::move(page));
-    SiteCheckCallbacks callbacks;
-    callbacks.beforeItem = [&observer] { observer.ShowSearching(); };
-    callbacks.askKeepWatching = [&](const std::string& item) {
-        observer.Beep();
-        observer.OpenBrowser(address);
-        return observer.AskKeepWatching(address, item);
-    };
-    // A site without an item file is new until a pass has stored its items: a failed
-    // first download must not leave an empty file that later reads as "all changed".
-    const bool newSite = stored.status == LineFileStatus::missing;
-    const std::vector<std::string> newLines = CheckSiteItems(
-        stored.lines, [&scanner](std::string& item) { return scanner.NextItem(item); }, newSite,
-        callbacks);
-    // A page without items (headers only, or a body that is no text) says nothing about
-    // the site; storing it would drop every flag the user set.
-    if (newLines.empty()) return;
-    std::string error;
-    if (!WriteLineFileAtomically(fileName, newLines, error)) observer.ReportFileError(error);
-}
+
+private:
+    void Arrived(size_t site, FetchResult result, PendingWrites& writes) {
+        SiteOutcome& outcome = m_outcomes[site];
+        if (result.failure) {
+            outcome.failure = std::move(result.failure);
+            return;
+        }
+        if (outcome.sharesFile) {
+            outcome.heldPage = std::move(result.page);
+            return;
+        }
+        Examine(site, std::move(result.page), outcome, writes);
+    }
+
+    // Compares the page with the site's item file. A file that needs no answer from
+    // the user is staged at once; one that does waits in the outcome.
+    void Examine(size_t site, std::string page, SiteOutcome& outcome, PendingWrites& writes) {
+        const std::string fileName = ItemFileName(m_sites[site]);
+        const LineFileContent stored = ReadLineFile(fileName);
+        if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
+        LowerAsciiLetters(page);
+        if (page.find("</frameset>") != std::string::npos) {
+            outcome.frameset = true;
+            return;
+        }
+        CodeRangeCursor code(CodeRanges(page));
+        PageScanner scanner;
+        scanner.SetPage(std::move(page));
+        // A site without an item file is new until a pass has stored its items: a
+        // failed first download must not leave an empty file that later reads as
+        // "all changed".
+        const bool newSite = stored.status == LineFileStatus::missing;
+        SiteCheck check = CheckSiteItems(
+            stored.lines,
+            [&scanner, &code](std::string& item, bool& inCode) {
+                if (!scanner.NextItem(item)) return false;
+                inCode = code.Contains(scanner.LastItemOffset());
+                return true;
+            },
+            newSite);
+        // A page without items (headers only, or a body that is no text) says nothing
+        // about the site; storing it would drop every flag the user set.
+        if (check.lines.empty()) return;
+        if (!check.changes.empty()) {
+            outcome.asking = std::move(check);
+            return;
+        }
+        std::string bytes = JoinLines(check.lines);
+        // Most hourly passes change nothing: a file that would stay as it is is not
+        // written at all.
+        if (stored.status == LineFileStatus::ok && bytes == stored.bytes) return;
+        if (!writes.Stage(fileName, bytes, outcome.writeError)) return;
+        m_staged.emplace(fileName, site);
+    }
+
+    void CommitWrites(PendingWrites& writes) {
+        for (const PendingWrites::Failure& failure : writes.Commit()) {
+            m_outcomes[m_staged.at(failure.path)].writeError = failure.message;
+        }
+    }
+
+    std::vector<FailedSite> Report() {
+        std::vector<FailedSite> failed;
+        for (size_t site = 0; site < m_sites.size(); ++site) {
+            SiteOutcome& outcome = m_outcomes[site];
+            const std::string& address = m_sites[site];
+            if (outcome.failure) {
+                failed.push_back({address, *outcome.failure});
+                continue;
+            }
+            if (outcome.heldPage) {
+                PendingWrites writes;
+                Examine(site, std::move(*outcome.heldPage), outcome, writes);
+                for (const PendingWrites::Failure& failure : writes.Commit()) {
+                    outcome.writeError = failure.message;
+                }
+            }
+            if (!outcome.readError.empty()) m_observer.ReportFileError(outcome.readError);
+            if (outcome.frameset) {
+                m_observer.ReportFrameset(address);
+                m_observer.ShowSearching();
+            }
+            if (outcome.asking) Ask(address, *outcome.asking, outcome);
+            if (!outcome.writeError.empty()) m_observer.ReportFileError(outcome.writeError);
+        }
+        return failed;
+    }
+
+    void Ask(const std::string& address, SiteCheck& check, SiteOutcome& outcome) {
+        m_observer.Beep();
+        m_observer.OpenBrowser(address);
+        check.Answer(m_observer.AskKeepWatching(address, check.changes));
+        m_observer.ShowSearching();
+        WriteLineFileAtomically(ItemFileName(address), check.lines, outcome.writeError);
+    }
+
+    const std::vector<std::string>& m_sites;
+    SearchPassObserver& m_observer;
+    std::vector<SiteOutcome> m_outcomes;
+    std::map<std::string, size_t> m_staged;
+};
 
 }  // namespace
 
-std::optional<std::string> DownloadPage(const std::string& address) {
-    WebPage page("", kDownloadTimeoutSeconds);
-    if (!page.Get(address, false)) return std::nullopt;
-    return std::string(page.Page());
+PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
+    return [whileWaiting = std::move(whileWaiting)](const std::vector<std::string>& addresses,
+                                                    const PageArrival& arrived) {
+        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, kMaxTransfers}, whileWaiting,
+                   arrived);
+    };
 }
 
-std::vector<std::optional<std::string>> DownloadPages(const std::vector<std::string>& addresses,
-                                                      const std::function<void()>& whileWaiting) {
-    return FetchPages(addresses, kDownloadTimeoutSeconds, kMaxTransfers, whileWaiting);
-}
-
-std::vector<std::string> RunSearchPass(const SiteAt& siteAt, const PageBatchFetcher& fetchAll,
-                                       const PageFetcher& fetchOne, SearchPassObserver& observer) {
-    const std::vector<std::string> prefetched = ListedSites(siteAt);
-    std::vector<std::optional<std::string>> pages = fetchAll(prefetched);
-    std::vector<std::string> failed;
-    for (size_t index = 0;; ++index) {
-        const std::optional<std::string> address = siteAt(index);
-        if (!address) break;
-        // No request and no file name can hold a zero byte: both would be cut short at
-        // it, and name some other site or file.
-        if (address->find('\0') != std::string::npos) {
-            failed.push_back(*address);
-            continue;
-        }
-        const std::string fileName = ItemFileName(*address);
-        const LineFileContent stored = ReadLineFile(fileName);
-        if (stored.status == LineFileStatus::unreadable) observer.ReportFileError(stored.error);
-
-        const bool fetched =
-            index < prefetched.size() && index < pages.size() && prefetched[index] == *address;
-        std::optional<std::string> page = fetched ? std::move(pages[index]) : fetchOne(*address);
-        if (!page) {
-            failed.push_back(*address);
-            continue;
-        }
-        CheckSite(*address, std::move(*page), observer, stored, fileName);
-    }
-    return failed;
+std::vector<FailedSite> RunSearchPass(const std::vector<std::string>& sites,
+                                      const PageBatchFetcher& fetch, SearchPassObserver& observer) {
+    return Pass(sites, observer).Run(fetch);
 }

@@ -1,21 +1,49 @@
 // Compares a site's page items with its stored lines, position by position, and
-// produces the lines to store. Flags belong to positions, not to texts.
+// produces the lines to store and the changes to tell. Flags belong to positions, not
+// to texts.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-struct SiteCheckCallbacks {
-    // Called once for every item, before it is compared.
-    std::function<void()> beforeItem;
-    // Called for the first changed watched item of the site, with its normalised text;
-    // returns whether the position stays watched.
-    std::function<bool(const std::string& item)> askKeepWatching;
+// A watched position whose text is no longer in its stored line.
+struct ItemChange {
+    size_t position = 0;
+    std::string before;  // the stored line without its flag; "" where there was none
+    std::string now;     // the normalised item
+
+    bool operator==(const ItemChange&) const = default;
 };
 
-// `nextItem` hands out the page's raw items in order until it returns false.
-// A new site (no stored file yet) never alerts and stores every item as watched.
-std::vector<std::string> CheckSiteItems(const std::vector<std::string>& storedLines,
-                                        const std::function<bool(std::string&)>& nextItem,
-                                        bool newSite, const SiteCheckCallbacks& callbacks);
+// The changes of one site in page order. The first is the one the user is asked
+// about; the rest are told beside it. Only so many are kept: a page that changed all
+// over says so by `unlisted`.
+struct ChangeList {
+    static constexpr size_t kMaxListed = 50;
+    std::vector<ItemChange> listed;
+    size_t unlisted = 0;
+
+    bool empty() const { return listed.empty(); }
+};
+
+struct SiteCheck {
+    // One line per item, flag and normalised text, with the flags as they stand before
+    // the user is asked.
+    std::vector<std::string> lines;
+    ChangeList changes;
+
+    // Sets the flag of the position the user was asked about.
+    void Answer(bool keepWatching);
+};
+
+// Hands out the page's raw items in order until it returns false, and tells for each
+// whether it stands in code (a script or style) rather than in the page's text.
+using NextItem = std::function<bool(std::string& item, bool& inCode)>;
+
+// A new site (no item file yet) has no changes. A position without a stored line, on a
+// new site or beyond the stored ones, starts watched, unless its item stands in code:
+// then it starts unwatched, and so is no change either.
+SiteCheck CheckSiteItems(const std::vector<std::string>& storedLines, const NextItem& nextItem,
+                         bool newSite);

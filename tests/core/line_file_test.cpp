@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/temp_dir_test.h"
+#include "watch/durable_write.h"
 
 using Lines = std::vector<std::string>;
 

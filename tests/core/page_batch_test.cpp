@@ -1,25 +1,28 @@
-// Concurrent downloads against a local server: each transfer behaves like a WebPage
-// download, and the transfers really overlap, within their bound.
+// Concurrent downloads against a local server: each transfer fetches a page like any
+// other download, the transfers really overlap within their bound, and a batch keeps
+// what the line and the memory can carry from turning into failures.
 #include "net/page_batch.h"
-#include "net/transfer_options.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
+#include "net/easy_handle.h"
 #include "tests/support/gate.h"
 #include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
-#include "watch/search_pass.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Pages = std::vector<std::optional<std::string>>;
+using Reason = DownloadFailure::Reason;
+using namespace std::string_literals;
 
 // Counts requests in progress and remembers the most seen at once; each one waits
 // (bounded) for a second to be in progress beside it.
@@ -52,6 +55,41 @@ void Reply(httplib::Response& response, const std::string& body) {
     response.set_content(body, "text/html");
 }
 
+// A result as one line: the page text, or the failure.
+std::string Describe(const FetchResult& result) {
+    if (result.ok()) return result.page;
+    static const std::map<Reason, std::string> names = {
+        {Reason::badAddress, "bad address"},
+        {Reason::hostNotFound, "host not found"},
+        {Reason::refused, "refused"},
+        {Reason::timedOut, "timed out"},
+        {Reason::serverError, "server error"},
+        {Reason::tooLarge, "too large"},
+        {Reason::tooManyRedirects, "too many redirects"},
+        {Reason::redirectNotWeb, "redirect not http(s)"},
+        {Reason::other, "other"}};
+    std::string text = "! " + names.at(result.failure->reason);
+    if (result.failure->status != 0) text += " " + std::to_string(result.failure->status);
+    return text;
+}
+
+struct Batch {
+    std::vector<std::string> results;  // in list order
+    std::vector<size_t> arrivals;      // indices in the order they arrived
+};
+
+Batch Fetch(const std::vector<std::string>& addresses, long timeout, size_t maxTransfers,
+            const std::function<void()>& whileWaiting = {}) {
+    Batch batch;
+    batch.results.assign(addresses.size(), "(never told)");
+    FetchPages(addresses, BatchSettings{timeout, maxTransfers}, whileWaiting,
+               [&batch](size_t index, FetchResult result) {
+                   batch.arrivals.push_back(index);
+                   batch.results.at(index) = Describe(result);
+               });
+    return batch;
+}
+
 // Runs in a fresh working directory, where every transfer looks for C.TXT.
 class PageBatchTest : public TempDirTest {
 protected:
@@ -68,6 +106,7 @@ protected:
             Reply(r, "second");
         });
         routes.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+            ++heldAsked;
             Reply(r, released.WaitOpen(3s) ? "released" : "not released");
         });
         routes.Get(R"(/counted/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
@@ -93,55 +132,59 @@ protected:
 
     Gate secondAsked;
     Gate released;
+    std::atomic<int> heldAsked{0};
     InFlight inFlight;
     TestServer server;
     HostileRoutes hostile{server.server()};
     SilentListener ftp;
 };
 
-TEST_F(PageBatchTest, NoAddressesNoPagesNoWaiting) {
+}  // namespace
+
+TEST_F(PageBatchTest, NoAddressesNoArrivalsNoWaiting) {
     int calls = 0;
-    EXPECT_TRUE(FetchPages({}, 5, 16, [&calls] { ++calls; }).empty());
+    const Batch batch = Fetch({}, 5, 16, [&calls] { ++calls; });
+    EXPECT_TRUE(batch.arrivals.empty());
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(PageBatchTest, TransfersOverlapAndPagesKeepListOrder) {
+TEST_F(PageBatchTest, TransfersOverlapAndEachIsToldAsItArrives) {
     // The first page answers only once the second has been asked for, so it comes in
     // last, and it says "alone" if the downloads ran one after the other.
-    EXPECT_EQ(FetchPages({server.Url("/waits-for-second"), server.Url("/second")}, 5, 16, {}),
-              (Pages{"overlapped", "second"}));
+    const Batch batch = Fetch({server.Url("/waits-for-second"), server.Url("/second")}, 5, 16);
+    EXPECT_EQ(batch.results, (std::vector<std::string>{"overlapped", "second"}));
+    EXPECT_EQ(batch.arrivals, (std::vector<size_t>{1, 0}));
 }
 
-// Each case is also downloaded alone by a WebPage, which must agree.
 struct Outcome {
     const char* name;
     std::string path;  // served by the test server; a full address when it has "://"
     TestServer::Page page;
-    std::optional<std::string> expected;
+    std::string expected;  // the page text, or "! " and the failure
 };
 
-TEST_F(PageBatchTest, SameSuccessRuleAsASingleDownload) {
-    using std::string_literals::operator""s;
+TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
     const Outcome outcomes[] = {
         {"ok", "/ok", {"<p>ok</p>"}, "<p>ok</p>"},
-        {"not found body", "/gone", {"<p>gone</p>", 404}, "<p>gone</p>"},
-        {"server error body", "/broken", {"<p>oops</p>", 500}, "<p>oops</p>"},
+        {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "<p>gone</p>"},
+        {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
+        {"server unavailable", "/busy", {"<p>later</p>", 503}, "! server error 503"},
         {"cut at zero byte", "/zero", {"<p>kept</p>\0<p>cut</p>"s}, "<p>kept</p>"},
         {"empty body", "/empty", {""}, ""},
         {"slow", "/slow", {"<p>slow</p>", 200, 300ms}, "<p>slow</p>"},
-        {"blank in address", server.Url("/one two"), {}, std::nullopt},
-        {"closed port", "http://127.0.0.1:1/closed", {}, std::nullopt},
-        {"unknown scheme", "nosuch://127.0.0.1/x", {}, std::nullopt},
-        {"empty address", "", {}, std::nullopt},
-        {"zero byte in address", server.Url("/zero-target") + "\0/x"s, {}, std::nullopt},
+        {"blank in address", server.Url("/one two"), {}, "! bad address"},
+        {"closed port", "http://127.0.0.1:1/closed", {}, "! refused"},
+        {"unknown scheme", "nosuch://127.0.0.1/x", {}, "! bad address"},
+        {"empty address", "", {}, "! bad address"},
+        {"zero byte in address", server.Url("/zero-target") + "\0/x"s, {}, "! bad address"},
         {"gzip nobody asked for", "/gzip", {}, kCompressedPage},
         {"deflate nobody asked for", "/deflate", {}, kCompressedPage},
-        {"redirect to ftp", "/to-ftp/" + std::to_string(ftp.port()), {}, std::nullopt},
-        {"redirect loop", "/loop", {}, std::nullopt},
+        {"redirect to ftp", "/to-ftp/" + std::to_string(ftp.port()), {}, "! redirect not http(s)"},
+        {"redirect loop", "/loop", {}, "! too many redirects"},
         {"twenty redirects", "/hops/20", {}, "<p>arrived</p>"},
-        {"twenty-one redirects", "/hops/21", {}, std::nullopt},
-        {"endless body", "/endless", {}, std::nullopt},
-        {"declares more than the limit", "/huge", {}, std::nullopt},
+        {"twenty-one redirects", "/hops/21", {}, "! too many redirects"},
+        {"endless body", "/endless", {}, "! too large"},
+        {"declares more than the limit", "/huge", {}, "! too large"},
     };
     std::vector<std::string> addresses;
     for (const Outcome& outcome : outcomes) {
@@ -149,18 +192,17 @@ TEST_F(PageBatchTest, SameSuccessRuleAsASingleDownload) {
         if (served) server.SetPage(outcome.path, outcome.page);
         addresses.push_back(served ? server.Url(outcome.path) : outcome.path);
     }
-    const Pages pages = FetchPages(addresses, 5, 16, {});
-    ASSERT_EQ(pages.size(), std::size(outcomes));
-    for (size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_EQ(pages[i], outcomes[i].expected) << outcomes[i].name;
-        EXPECT_EQ(DownloadPage(addresses[i]), outcomes[i].expected) << outcomes[i].name;
+    const Batch batch = Fetch(addresses, 5, 32);
+    ASSERT_EQ(batch.results.size(), std::size(outcomes));
+    EXPECT_EQ(batch.arrivals.size(), std::size(outcomes));
+    for (size_t i = 0; i < batch.results.size(); ++i) {
+        EXPECT_EQ(batch.results[i], outcomes[i].expected) << outcomes[i].name;
     }
     // Nothing was asked for in place of the address with a zero byte, no redirect
-    // reached another protocol, and the endless body was cut off at the page limit,
-    // once in each of the two downloads.
+    // reached another protocol, and the endless body was cut off at the page limit.
     EXPECT_EQ(server.HitCount("/zero-target"), 0);
     EXPECT_FALSE(ftp.SomebodyConnected());
-    EXPECT_LT(hostile.EndlessBytesSent(), 2 * (kMaxPageBytes + (size_t{16} << 20)));
+    EXPECT_LT(hostile.EndlessBytesSent(), kMaxPageBytes + (size_t{16} << 20));
 }
 
 TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {
@@ -169,50 +211,64 @@ TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {
     const std::string setsCookie = server.Url("/sets-cookie");
     // A cookie set on the way through a redirect comes back on the next hop, and
     // only on that transfer.
-    const Pages expected = {"cookie=session=abc", "cookie=session=abc; fresh=1",
-                            "cookie=session=abc"};
-    EXPECT_EQ(FetchPages({cookie, setsCookie, cookie}, 5, 16, {}), expected);
-    EXPECT_EQ((Pages{DownloadPage(cookie), DownloadPage(setsCookie), DownloadPage(cookie)}),
-              expected);
+    EXPECT_EQ(Fetch({cookie, setsCookie, cookie}, 5, 16).results,
+              (std::vector<std::string>{"cookie=session=abc", "cookie=session=abc; fresh=1",
+                                        "cookie=session=abc"}));
     // C.TXT is only read, never written back.
     EXPECT_EQ(ReadBytes("C.TXT"), "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n");
 }
 
 TEST_F(PageBatchTest, NoMoreTransfersAtOnceThanTheBound) {
     std::vector<std::string> addresses;
-    Pages expected;
+    std::vector<std::string> expected;
     for (int i = 0; i < 7; ++i) {
         addresses.push_back(server.Url("/counted/" + std::to_string(i)));
         expected.push_back("page " + std::to_string(i));
     }
-    EXPECT_EQ(FetchPages(addresses, 5, 2, {}), expected);
+    EXPECT_EQ(Fetch(addresses, 5, 2).results, expected);
     // Each request waits for a second one beside it, so the bound is also reached.
     EXPECT_EQ(inFlight.Most(), 2);
 }
 
 TEST_F(PageBatchTest, QueuedTransfersGetTheirFullTimeout) {
-    // One at a time, each taking most of the one-second timeout: the second would fail
+    // One at a time, each taking most of the one-second time-out: the second would fail
     // if its clock had started while it waited for the first.
     server.SetPage("/a", TestServer::Page{"a", 200, 600ms});
     server.SetPage("/b", TestServer::Page{"b", 200, 600ms});
-    EXPECT_EQ(FetchPages({server.Url("/a"), server.Url("/b")}, 1, 1, {}), (Pages{"a", "b"}));
+    EXPECT_EQ(Fetch({server.Url("/a"), server.Url("/b")}, 1, 1).results,
+              (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(PageBatchTest, TransferPastItsTimeoutFailsAndTheOthersArrive) {
+TEST_F(PageBatchTest, ASiteThatNeverAnswersTimesOutOnceAndTheOthersArrive) {
     server.SetPage("/quick", "quick");
-    EXPECT_EQ(FetchPages({server.Url("/held"), server.Url("/quick")}, 1, 16, {}),
-              (Pages{std::nullopt, "quick"}));
+    EXPECT_EQ(Fetch({server.Url("/held"), server.Url("/quick")}, 1, 16).results,
+              (std::vector<std::string>{"! timed out", "quick"}));
+    EXPECT_EQ(heldAsked, 1);
+}
+
+TEST_F(PageBatchTest, PagesThatShareASlowLineComeDownOneByOneAfterTheBatch) {
+    // Four pages of 30 KB on a line of 100 KB/s take 1.2 s together: all of them time
+    // out at one second with their data still coming in. Alone each takes 0.3 s. (Four
+    // at a time: the test server's listen queue is short.)
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 4; ++i) addresses.push_back(server.Url("/throttled/30000"));
+    addresses.push_back(server.Url("/held"));
+    const Batch batch = Fetch(addresses, 1, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(batch.results[i].size(), 30000u) << i << ": " << batch.results[i].substr(0, 20);
+    }
+    // A site that sent nothing is not asked again.
+    EXPECT_EQ(batch.results[4], "! timed out");
+    EXPECT_EQ(heldAsked, 1);
 }
 
 TEST_F(PageBatchTest, WhileWaitingRunsWhileATransferIsPending) {
     // The held page answers "released" only if whileWaiting runs before it is in.
     int calls = 0;
-    const Pages pages = FetchPages({server.Url("/held")}, 5, 16, [this, &calls] {
+    const Batch batch = Fetch({server.Url("/held")}, 5, 16, [this, &calls] {
         ++calls;
         released.Open();
     });
-    EXPECT_EQ(pages, Pages{"released"});
+    EXPECT_EQ(batch.results, std::vector<std::string>{"released"});
     EXPECT_GE(calls, 1);
 }
-
-}  // namespace

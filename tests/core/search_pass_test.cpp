@@ -2,15 +2,15 @@
 #include "watch/search_pass.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <algorithm>
 #include <map>
 
 #include "tests/support/recording_pass_observer.h"
 #include "tests/support/temp_dir_test.h"
-#include "tests/support/test_server.h"
 
 using Lines = std::vector<std::string>;
+using Reason = DownloadFailure::Reason;
 
 namespace {
 
@@ -20,44 +20,45 @@ std::string Joined(const Lines& lines) {
     return text;
 }
 
+FetchResult Page(const std::string& text) { return FetchResult{text, std::nullopt}; }
+FetchResult Failed(Reason reason, long status = 0) {
+    return FetchResult{{}, DownloadFailure{reason, status, {}}};
+}
+
+// Passes over a list with pages from a table. The pages arrive last first, so that a
+// pass that told the user in the order of arrival rather than of the list would show it.
 class SearchPassTest : public TempDirTest {
 protected:
-    std::vector<std::string> sites;
-    std::map<std::string, std::optional<std::string>> pages;
+    Lines sites;
+    std::map<std::string, FetchResult> pages;
     RecordingPassObserver observer;
-    // What each batch was asked for, and which addresses were fetched one by one.
-    Lines batches;
-    Lines singles;
-    // Set to return nothing at all from the batch, which makes the pass sequential.
-    bool batchReturnsNothing = false;
+    Lines batches;  // what each download batch was asked for
 
-    std::optional<std::string> SiteAt(size_t i) const {
-        return i < sites.size() ? std::optional<std::string>(sites[i]) : std::nullopt;
+    std::vector<FailedSite> PassWithReasons() {
+        return RunSearchPass(
+            sites,
+            [this](const Lines& addresses, const PageArrival& arrived) {
+                batches.push_back(Joined(addresses));
+                for (size_t i = addresses.size(); i-- > 0;) {
+                    const auto page = pages.find(addresses[i]);
+                    arrived(i, page == pages.end() ? Failed(Reason::refused) : page->second);
+                }
+            },
+            observer);
     }
-
-    std::vector<std::optional<std::string>> FetchAll(const Lines& addresses) {
-        batches.push_back(Joined(addresses));
-        std::vector<std::optional<std::string>> result;
-        if (batchReturnsNothing) return result;
-        for (const std::string& address : addresses) {
-            const auto page = pages.find(address);
-            result.push_back(page == pages.end() ? std::nullopt : page->second);
-        }
-        return result;
-    }
-
-    std::optional<std::string> FetchOne(const std::string& address) {
-        singles.push_back(address);
-        return pages.at(address);
-    }
-
+    // The addresses whose download failed.
     Lines Pass() {
-        return RunSearchPass([this](size_t i) { return SiteAt(i); },
-                             [this](const Lines& addresses) { return FetchAll(addresses); },
-                             [this](const std::string& address) { return FetchOne(address); },
-                             observer);
+        Lines failed;
+        for (const FailedSite& site : PassWithReasons()) failed.push_back(site.address);
+        return failed;
     }
 };
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
 
 }  // namespace
 
@@ -68,35 +69,53 @@ TEST_F(SearchPassTest, EmptyListDoesNothing) {
 
 TEST_F(SearchPassTest, NewSiteIsStoredLoweredAndSilent) {
     sites = {"http://a.example/x/y"};
-    pages["http://a.example/x/y"] = "<html><P>Preis 100 EURO</P><b>Fu&amp;szlig;ball</b></html>";
+    pages["http://a.example/x/y"] =
+        Page("<html><P>Preis 100 EURO</P><b>Fu&amp;szlig;ball</b></html>");
     EXPECT_TRUE(Pass().empty());
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(ReadBytes("http:a.examplexy.txt"), "1preis 100 euro\n1fussball\n");
-    EXPECT_EQ(observer.searching, 2);
 }
 
 TEST_F(SearchPassTest, ChangeAlertsBeepBrowserDialogInOrderAndStoresAnswer) {
     sites = {"s1"};
     WriteBytes("s1.txt", "1preis 100 euro\r\n0egal\r\n");
-    pages["s1"] = "<p>Preis 10 Euro</p><p>anders</p>";
+    pages["s1"] = Page("<p>Preis 10 Euro</p><p>anders</p>");
     observer.answer = false;
+    observer.logSearching = true;
     Pass();
-    EXPECT_EQ(observer.events, (Lines{"beep", "browser s1", "ask s1 preis 10 euro"}));
+    // After the dialog the pass says again that it is searching: the countdown may have
+    // taken the status bar meanwhile.
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser s1", "ask s1 preis 10 euro", "searching"}));
     EXPECT_EQ(ReadBytes("s1.txt"), "0preis 10 euro\n0anders\n");
 }
 
-TEST_F(SearchPassTest, FailedDownloadsAreListedInOrderAndFilesKept) {
+TEST_F(SearchPassTest, TheDialogIsToldEveryChangedWatchedPositionWithBeforeAndNow) {
+    sites = {"s"};
+    WriteBytes("s.txt", "1titel\n1brot 2 euro\n0egal\n1milch 1 euro\n");
+    pages["s"] = Page("<h1>Titel</h1><p>Brot 3 Euro</p><p>anders</p><p>Milch 2 Euro</p>");
+    Pass();
+    ASSERT_EQ(observer.asked.size(), 1u);
+    EXPECT_EQ(observer.asked[0].listed,
+              (std::vector<ItemChange>{{1, "brot 2 euro", "brot 3 euro"},
+                                       {3, "milch 1 euro", "milch 2 euro"}}));
+    // The others keep being stored watched, with their new text.
+    EXPECT_EQ(ReadBytes("s.txt"), "1titel\n1brot 3 euro\n0anders\n1milch 2 euro\n");
+}
+
+TEST_F(SearchPassTest, FailedDownloadsAreListedInOrderWithTheirReasonAndFilesKept) {
     sites = {"bad1", "good", "bad2", "bad3"};
-    pages = {{"bad1", std::nullopt},
-             {"good", "<p>x</p>"},
-             {"bad2", std::nullopt},
-             {"bad3", std::nullopt}};
+    pages = {{"bad1", Failed(Reason::hostNotFound)},
+             {"good", Page("<p>x</p>")},
+             {"bad2", Failed(Reason::serverError, 503)},
+             {"bad3", Failed(Reason::timedOut)}};
     WriteBytes("bad2.txt", "1kept\n");
-    EXPECT_EQ(Pass(), (Lines{"bad1", "bad2", "bad3"}));
+    EXPECT_EQ(PassWithReasons(), (std::vector<FailedSite>{{"bad1", {Reason::hostNotFound, 0, {}}},
+                                                          {"bad2", {Reason::serverError, 503, {}}},
+                                                          {"bad3", {Reason::timedOut, 0, {}}}}));
     EXPECT_EQ(ReadBytes("bad2.txt"), "1kept\n");
     // A failed first download leaves no file, so the site is still new next time.
     EXPECT_FALSE(std::filesystem::exists("bad1.txt"));
-    pages["bad1"] = "<p>first</p>";
+    pages["bad1"] = Page("<p>first</p>");
     Pass();
     EXPECT_EQ(ReadBytes("bad1.txt"), "1first\n");
     EXPECT_TRUE(observer.events.empty());
@@ -105,9 +124,10 @@ TEST_F(SearchPassTest, FailedDownloadsAreListedInOrderAndFilesKept) {
 TEST_F(SearchPassTest, FailureThenSuccessComparesWithLinesStoredBefore) {
     sites = {"s"};
     WriteBytes("s.txt", "1alt\n");
-    pages["s"] = std::nullopt;
+    pages["s"] = Failed(Reason::serverError, 500);
     Pass();
-    pages["s"] = "<p>neu</p>";
+    EXPECT_EQ(ReadBytes("s.txt"), "1alt\n");
+    pages["s"] = Page("<p>neu</p>");
     Pass();
     EXPECT_EQ(observer.events, (Lines{"beep", "browser s", "ask s neu"}));
 }
@@ -117,8 +137,8 @@ TEST_F(SearchPassTest, PageWithoutItemsKeepsTheFileAndItsFlags) {
     // anything about the items, so the user's flags must survive them.
     for (const char* page : {"", "binary\x01\x02 without tags", "<html><body></body></html>"}) {
         sites = {"s", "new"};
-        pages["s"] = page;
-        pages["new"] = page;
+        pages["s"] = Page(page);
+        pages["new"] = Page(page);
         WriteBytes("s.txt", "0preis\n1rest\n");
         EXPECT_TRUE(Pass().empty());
         EXPECT_EQ(ReadBytes("s.txt"), "0preis\n1rest\n") << page;
@@ -126,20 +146,21 @@ TEST_F(SearchPassTest, PageWithoutItemsKeepsTheFileAndItsFlags) {
         EXPECT_FALSE(std::filesystem::exists("new.txt")) << page;
     }
     // The next real page is compared with the flags as the user left them.
-    pages["s"] = "<p>anders</p><p>rest</p>";
+    pages["s"] = Page("<p>anders</p><p>rest</p>");
     Pass();
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
 }
 
-TEST_F(SearchPassTest, AddressWithAZeroByteFailsAndTouchesNothing) {
+TEST_F(SearchPassTest, AddressWithAZeroByteFailsUnfetchedAndTouchesNothing) {
     using std::string_literals::operator""s;
     const std::string address = "site\0/../websites"s;
     sites = {address, "ok"};
-    pages["ok"] = "<p>ok</p>";
+    pages["ok"] = Page("<p>ok</p>");
     WriteBytes("site", "1untouched\n");
     WriteBytes("websites.txt", "list\n");
-    EXPECT_EQ(Pass(), Lines{address});
+    EXPECT_EQ(PassWithReasons(), (std::vector<FailedSite>{{address, {Reason::badAddress, 0, {}}}}));
+    EXPECT_EQ(batches, Lines{"ok"});
     // Cut at the zero, the address would name the file "site" and the site list.
     EXPECT_EQ(ReadBytes("site"), "1untouched\n");
     EXPECT_EQ(ReadBytes("websites.txt"), "list\n");
@@ -149,8 +170,8 @@ TEST_F(SearchPassTest, AddressWithAZeroByteFailsAndTouchesNothing) {
 
 TEST_F(SearchPassTest, FramesetPageIsReportedAndNotStored) {
     sites = {"f", "g"};
-    pages["f"] = "<FRAMESET><frame src=a></FRAMESET>";
-    pages["g"] = "<p>ok</p>";
+    pages["f"] = Page("<FRAMESET><frame src=a></FRAMESET>");
+    pages["g"] = Page("<p>ok</p>");
     WriteBytes("f.txt", "1old\n");
     Pass();
     EXPECT_EQ(observer.events, Lines{"frameset f"});
@@ -158,13 +179,14 @@ TEST_F(SearchPassTest, FramesetPageIsReportedAndNotStored) {
     EXPECT_EQ(ReadBytes("g.txt"), "1ok\n");
 }
 
-TEST_F(SearchPassTest, OneDialogPerSiteAndPass) {
+TEST_F(SearchPassTest, OneDialogPerSiteAndPassInListOrder) {
     sites = {"a", "b"};
     WriteBytes("a.txt", "1x\n1y\n");
     WriteBytes("b.txt", "1z\n");
-    pages["a"] = "<p>x2</p><p>y2</p>";
-    pages["b"] = "<p>z2</p>";
+    pages["a"] = Page("<p>x2</p><p>y2</p>");
+    pages["b"] = Page("<p>z2</p>");
     Pass();
+    EXPECT_EQ(batches, Lines{"a b"});
     EXPECT_EQ(observer.events,
               (Lines{"beep", "browser a", "ask a x2", "beep", "browser b", "ask b z2"}));
 }
@@ -172,105 +194,51 @@ TEST_F(SearchPassTest, OneDialogPerSiteAndPass) {
 TEST_F(SearchPassTest, EmptyItemFileComparesEveryPositionWithOne) {
     sites = {"e"};
     WriteBytes("e.txt", "");
-    pages["e"] = "<p>a</p><p>b</p>";
+    pages["e"] = Page("<p>a</p><p>b</p>");
     Pass();
     EXPECT_EQ(observer.events, (Lines{"beep", "browser e", "ask e a"}));
     EXPECT_EQ(ReadBytes("e.txt"), "1a\n1b\n");
 }
 
-TEST_F(SearchPassTest, SiteListIsReadAgainBeforeEverySite) {
-    sites = {"a"};
-    pages["a"] = "<p>new</p>";
-    pages["b"] = "<p>two</p>";
-    WriteBytes("a.txt", "1old\n");
-    // The list grows while the first site's dialog is open.
-    observer.whileAsking = [this] { sites.push_back("b"); };
+TEST_F(SearchPassTest, SitesSharingAnItemFileAreComparedOneAfterTheOther) {
+    // "news" and "news/" share news.txt: the second compares with what the first stored.
+    sites = {"news", "news/"};
+    WriteBytes("news.txt", "1alt\n");
+    pages["news"] = Page("<p>neu</p>");
+    pages["news/"] = Page("<p>neu</p>");
     Pass();
-    EXPECT_EQ(ReadBytes("b.txt"), "1two\n");
-    EXPECT_EQ(batches, Lines{"a"});
-    EXPECT_EQ(singles, Lines{"b"});
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser news", "ask news neu"}));
+    EXPECT_EQ(ReadBytes("news.txt"), "1neu\n");
 }
 
-TEST_F(SearchPassTest, SitesListedAtTheStartAreFetchedInOneBatch) {
-    sites = {"a", "b", "d"};
-    pages = {{"a", "<p>one</p>"}, {"b", std::nullopt}, {"d", "<p>three</p>"}};
-    EXPECT_EQ(Pass(), Lines{"b"});
-    EXPECT_EQ(batches, Lines{"a b d"});
-    EXPECT_TRUE(singles.empty());
-    EXPECT_EQ(ReadBytes("a.txt"), "1one\n");
-    EXPECT_EQ(ReadBytes("d.txt"), "1three\n");
-}
-
-TEST_F(SearchPassTest, EmptyListAsksForAnEmptyBatch) {
+TEST_F(SearchPassTest, AnUnchangedPageLeavesItsFileUntouchedAndAChangedOneIsWritten) {
+    sites = {"same", "other"};
+    pages["same"] = Page("<p>eins</p><p>zwei</p>");
+    pages["other"] = Page("<p>alt</p>");
     Pass();
-    EXPECT_EQ(batches, Lines{""});
-    EXPECT_TRUE(singles.empty());
-}
+    WriteBytes("same.txt", "1eins\n0zwei\n");  // as the user left it
+    const struct stat sameBefore = StatOf("same.txt");
+    const struct stat otherBefore = StatOf("other.txt");
+    ::chmod("other.txt", 0640);
 
-TEST_F(SearchPassTest, SitesTheBatchLeftOutAreFetchedOneByOneWithTheSameOutcome) {
-    sites = {"a", "bad", "f", "d"};
-    pages = {{"a", "<p>neu</p>"},
-             {"bad", std::nullopt},
-             {"f", "<frameset></frameset>"},
-             {"d", "<p>x</p>"}};
-    WriteBytes("a.txt", "1alt\n");
-    batchReturnsNothing = true;
-    EXPECT_EQ(Pass(), Lines{"bad"});
-    EXPECT_EQ(singles, (Lines{"a", "bad", "f", "d"}));
-    EXPECT_EQ(observer.events, (Lines{"beep", "browser a", "ask a neu", "frameset f"}));
-    EXPECT_EQ(ReadBytes("a.txt"), "1neu\n");
-    EXPECT_EQ(ReadBytes("d.txt"), "1x\n");
-}
-
-// The list as it is once the dialog for "a", the first site, has been answered.
-struct ListChange {
-    const char* name;
-    Lines after;
-    Lines singles;
-};
-
-// Keeps test names short: the case's name, not a dump of its bytes.
-void PrintTo(const ListChange& change, std::ostream* out) { *out << change.name; }
-
-class SearchPassListChangeTest : public SearchPassTest,
-                                 public ::testing::WithParamInterface<ListChange> {};
-
-TEST_P(SearchPassListChangeTest, AddressesNoLongerAtTheirPlaceAreFetchedAgainAlone) {
-    const ListChange& change = GetParam();
-    sites = {"a", "b", "d"};
-    for (const char* name : {"a", "b", "d", "x"}) pages[name] = std::string("<p>") + name + "</p>";
-    WriteBytes("a.txt", "1old\n");
-    observer.whileAsking = [this, &change] { sites = change.after; };
+    pages["other"] = Page("<p>alt</p><p>neu</p>");
     Pass();
-    EXPECT_EQ(batches, Lines{"a b d"});
-    EXPECT_EQ(singles, change.singles);
-    // Every site still listed when its turn came is stored with its own page, never
-    // with the page fetched for whatever was at its place before.
-    for (const char* name : {"a", "b", "d", "x"}) {
-        const bool listed =
-            std::find(change.after.begin(), change.after.end(), name) != change.after.end();
-        const std::string file = std::string(name) + ".txt";
-        EXPECT_EQ(std::filesystem::exists(file), listed) << name;
-        if (listed) {
-            EXPECT_EQ(ReadBytes(file), std::string("1") + name + "\n") << name;
-        }
-    }
+    const struct stat sameAfter = StatOf("same.txt");
+    EXPECT_EQ(sameAfter.st_ino, sameBefore.st_ino);
+    EXPECT_EQ(sameAfter.st_mtim.tv_sec, sameBefore.st_mtim.tv_sec);
+    EXPECT_EQ(sameAfter.st_mtim.tv_nsec, sameBefore.st_mtim.tv_nsec);
+    EXPECT_EQ(ReadBytes("same.txt"), "1eins\n0zwei\n");
+    // The changed one is replaced by a new file, which keeps the old one's mode.
+    const struct stat otherAfter = StatOf("other.txt");
+    EXPECT_NE(otherAfter.st_ino, otherBefore.st_ino);
+    EXPECT_EQ(otherAfter.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadBytes("other.txt"), "1alt\n1neu\n");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, SearchPassListChangeTest,
-    ::testing::Values(ListChange{"unchanged", {"a", "b", "d"}, {}},
-                      ListChange{"replacedLater", {"a", "b", "x"}, {"x"}},
-                      ListChange{"appended", {"a", "b", "d", "x"}, {"x"}},
-                      ListChange{"removed", {"a", "b"}, {}},
-                      ListChange{"insertedBefore", {"a", "x", "b", "d"}, {"x", "b", "d"}},
-                      ListChange{"swapped", {"a", "d", "b"}, {"d", "b"}}),
-    [](const ::testing::TestParamInfo<ListChange>& info) { return info.param.name; });
 
 TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
     sites = {"d"};
     std::filesystem::create_directory("d.txt");
-    pages["d"] = "<p>x</p>";
+    pages["d"] = Page("<p>x</p>");
     Pass();
     ASSERT_FALSE(observer.events.empty());
     EXPECT_EQ(observer.events.back().rfind("file error", 0), 0u) << observer.events.back();
@@ -281,7 +249,7 @@ TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndComparedAsEmpty) {
     // so its first item is compared with "1" and raises the dialog.
     sites = {"u"};
     std::filesystem::create_symlink("u.txt", "u.txt");
-    pages["u"] = "<p>a</p><p>b</p>";
+    pages["u"] = Page("<p>a</p><p>b</p>");
     observer.answer = false;
     Pass();
     ASSERT_EQ(observer.events.size(), 4u);
@@ -292,12 +260,49 @@ TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndComparedAsEmpty) {
     EXPECT_EQ(ReadBytes("u.txt"), "0a\n1b\n");
 }
 
-TEST_F(SearchPassTest, DownloadsThroughThePageClient) {
-    TestServer server;
-    server.Start();
-    server.SetPage("/p", "<p>Hallo</p>");
-    EXPECT_EQ(DownloadPage(server.Url("/p")), std::optional<std::string>("<p>Hallo</p>"));
-    EXPECT_EQ(DownloadPage(server.Url("/missing")),
-              std::optional<std::string>("<html><body>not here</body></html>"));
-    EXPECT_EQ(DownloadPage("http://127.0.0.1:1/refused"), std::nullopt);
+TEST_F(SearchPassTest, ItemsInScriptsAndStylesStartUnwatched) {
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* file;  // after the site's first pass
+    };
+    const Case cases[] = {
+        {"inline script with '<' inside",
+         "<p>Preis</p><script>if (a<b) { x = 'c' }</script><p>Ende</p>", "1preis\n0if (a\n1ende\n"},
+        {"style block", "<style>p { color: red }</style><p>Text</p>", "0p { color: red }\n1text\n"},
+        {"nested quotes",
+         "<script type=\"text/javascript\" data-note='a>b'>document.write(\"<p>'x'</p>\")"
+         "</script><p>Sichtbar</p>",
+         "0b'>document.write(\"\n0'x'\n0\")\n1sichtbar\n"},
+        {"unclosed script at the end", "<p>Oben</p><script>if (a<b) c();", "1oben\n0if (a\n"},
+        {"upper-case tags", "<SCRIPT>var T=1</SCRIPT><P>Hallo</P>", "0var t=1\n1hallo\n"},
+        {"noscript", "<noscript><p>Bitte JavaScript einschalten</p></noscript><p>Inhalt</p>",
+         "0bitte javascript einschalten\n1inhalt\n"},
+        {"a script in a comment is none", "<!-- <script> --><p>Text</p>", "1-->\n1text\n"},
+        {"no scripts", "<p>a</p><p>b</p>", "1a\n1b\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("s.txt");
+        sites = {"s"};
+        pages["s"] = Page(c.page);
+        Pass();
+        EXPECT_EQ(ReadBytes("s.txt"), c.file) << c.what;
+    }
+    EXPECT_TRUE(observer.events.empty());
+}
+
+TEST_F(SearchPassTest, AScriptThatChangesOnEveryAnswerRaisesNoDialog) {
+    sites = {"s"};
+    for (const char* token : {"a1f3", "b2e4", "c3d5"}) {
+        pages["s"] = Page(std::string("<p>Preis 1 Euro</p><script>window.csrf='") + token +
+                          "'; var t=Date.now()</script>");
+        Pass();
+        EXPECT_TRUE(observer.events.empty()) << token;
+    }
+    EXPECT_EQ(ReadBytes("s.txt"), "1preis 1 euro\n0window.csrf='c3d5'; var t=date.now()\n");
+    // The user may still watch it: a tick there is carried like any other.
+    WriteBytes("s.txt", "1preis 1 euro\n1window.csrf='c3d5'; var t=date.now()\n");
+    pages["s"] = Page("<p>Preis 1 Euro</p><script>window.csrf='d4c6'; var t=Date.now()</script>");
+    Pass();
+    EXPECT_EQ(observer.events.size(), 3u);
 }

@@ -10,26 +10,29 @@ namespace {
 struct CheckRun {
     Lines newLines;
     Lines asked;  // items the user was asked about, in order
-    int items = 0;
+    ChangeList changes;
 };
 
+// Page items as the scanner hands them out; an item written "js:text" stands in code.
 CheckRun Check(const Lines& stored, const Lines& pageItems, bool newSite, bool answer = true) {
-    CheckRun run;
     size_t next = 0;
-    SiteCheckCallbacks callbacks;
-    callbacks.beforeItem = [&run] { ++run.items; };
-    callbacks.askKeepWatching = [&](const std::string& item) {
-        run.asked.push_back(item);
-        return answer;
-    };
-    run.newLines = CheckSiteItems(
+    SiteCheck check = CheckSiteItems(
         stored,
-        [&](std::string& item) {
+        [&](std::string& item, bool& inCode) {
             if (next == pageItems.size()) return false;
             item = pageItems[next++];
+            inCode = item.rfind("js:", 0) == 0;
+            if (inCode) item.erase(0, 3);
             return true;
         },
-        newSite, callbacks);
+        newSite);
+    CheckRun run;
+    run.changes = check.changes;
+    if (!check.changes.empty()) {
+        run.asked.push_back(check.changes.listed.front().now);
+        check.Answer(answer);
+    }
+    run.newLines = check.lines;
     return run;
 }
 
@@ -39,7 +42,7 @@ TEST(CheckSiteItems, NewSiteIsStoredSilentlyAllWatched) {
     const CheckRun run = Check({}, {"Eins", "zwei &amp; drei"}, true);
     EXPECT_EQ(run.newLines, (Lines{"1Eins", "1zwei & drei"}));
     EXPECT_TRUE(run.asked.empty());
-    EXPECT_EQ(run.items, 2);
+    EXPECT_TRUE(run.changes.empty());
 }
 
 TEST(CheckSiteItems, FlagTable) {
@@ -106,4 +109,91 @@ TEST(CheckSiteItems, ComparesNormalisedText) {
     const CheckRun run = Check({"1fu&ball"}, {"fu&amp;ball"}, false);
     EXPECT_EQ(run.newLines, Lines{"1fu&ball"});
     EXPECT_TRUE(run.asked.empty());
+}
+
+TEST(CheckSiteItems, ListsEveryChangedWatchedPositionWithBeforeAndNow) {
+    using Changes = std::vector<ItemChange>;
+    struct Case {
+        const char* what;
+        Lines stored, items;
+        Changes changes;
+    };
+    const Case cases[] = {
+        {"one change", {"1a", "1preis 100"}, {"a", "preis 90"}, {{1, "preis 100", "preis 90"}}},
+        {"two changes in page order",
+         {"1x", "0y", "1z"},
+         {"x2", "y2", "z2"},
+         {{0, "x", "x2"}, {2, "z", "z2"}}},
+        {"an inserted item shifts the positions behind it",
+         {"1titel", "1brot 2 euro", "1milch 1 euro"},
+         {"titel", "neu: käse", "brot 2 euro", "milch 1 euro"},
+         {{1, "brot 2 euro", "neu: käse"},
+          {2, "milch 1 euro", "brot 2 euro"},
+          {3, "", "milch 1 euro"}}},
+        {"'0' lines are never listed", {"0a", "0b"}, {"x", "y"}, {}},
+        {"a part of the old text is no change", {"1preis 100 euro"}, {"preis 100"}, {}},
+        {"an empty line is a watched position without text", {""}, {"erstes"}, {{0, "", "erstes"}}},
+    };
+    for (const Case& c : cases) {
+        const CheckRun run = Check(c.stored, c.items, false);
+        EXPECT_EQ(run.changes.listed, c.changes) << c.what;
+        EXPECT_EQ(run.changes.unlisted, 0u) << c.what;
+    }
+    // A new site has nothing to compare with.
+    EXPECT_TRUE(Check({}, {"a", "b"}, true).changes.empty());
+}
+
+TEST(CheckSiteItems, APageThatChangedAllOverListsSomeAndCountsTheRest) {
+    Lines stored, items;
+    for (int i = 0; i < 80; ++i) {
+        stored.push_back("1alt " + std::to_string(i));
+        items.push_back("neu " + std::to_string(i));
+    }
+    const CheckRun run = Check(stored, items, false, false);
+    ASSERT_EQ(run.changes.listed.size(), ChangeList::kMaxListed);
+    EXPECT_EQ(run.changes.unlisted, 80 - ChangeList::kMaxListed);
+    EXPECT_EQ(run.changes.listed.back().now, "neu " + std::to_string(ChangeList::kMaxListed - 1));
+    // Only the first is answered; every other position stays watched with its new text.
+    EXPECT_EQ(run.newLines.front(), "0neu 0");
+    EXPECT_EQ(run.newLines.back(), "1neu 79");
+}
+
+TEST(CheckSiteItems, ItemsInCodeStartUnwatchedWhereNoLineIsStored) {
+    struct Case {
+        const char* what;
+        Lines stored, items;
+        bool newSite;
+        Lines expected, asked;
+    };
+    const Case cases[] = {
+        {"new site",
+         {},
+         {"text", "js:var t=1", "js:color: red"},
+         true,
+         {"1text", "0var t=1", "0color: red"},
+         {}},
+        {"surplus position in code raises nothing",
+         {"1text"},
+         {"text", "js:token=abc"},
+         false,
+         {"1text", "0token=abc"},
+         {}},
+        {"a stored flag stays with its position",
+         {"1text", "1token=abc", "0token=def"},
+         {"text", "js:token=xyz", "js:token=uvw"},
+         false,
+         {"1text", "1token=xyz", "0token=uvw"},
+         {"token=xyz"}},
+        {"text beside code starts watched",
+         {"1a"},
+         {"a", "js:x", "b"},
+         false,
+         {"1a", "0x", "1b"},
+         {"b"}},
+    };
+    for (const Case& c : cases) {
+        const CheckRun run = Check(c.stored, c.items, c.newSite, true);
+        EXPECT_EQ(run.newLines, c.expected) << c.what;
+        EXPECT_EQ(run.asked, c.asked) << c.what;
+    }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "net/web_page.h"
+#include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 
@@ -63,6 +64,7 @@ protected:
     std::string Authority() const { return "127.0.0.1:" + std::to_string(m_server.port()); }
 
     TestServer m_server;
+    HostileRoutes m_hostile{m_server.server()};
 };
 
 }  // namespace
@@ -185,6 +187,18 @@ TEST_F(WebPageDownloadTest, KeepsReceivedCookiesButNeverWritesThemToDisk) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(WebPageDownloadTest, SharesTheLimitsOfEveryDownload) {
+    // The page client is set up like every download: compressed answers decoded,
+    // redirect chains bounded, oversized bodies refused.
+    WebPage gzip(m_server.Url(""), 5);
+    ASSERT_TRUE(gzip.Get("/gzip", false));
+    EXPECT_EQ(gzip.Page(), kCompressedPage);
+    WebPage hops(m_server.Url(""), 5);
+    EXPECT_FALSE(hops.Get("/hops/21", false));
+    WebPage huge(m_server.Url(""), 5);
+    EXPECT_FALSE(huge.Get("/huge", false));
 }
 
 TEST_F(WebPageDownloadTest, SendsHeadersAndPostBody) {

@@ -127,7 +127,10 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
     EXPECT_EQ(closeRequests, 2);  // the user's, vetoed, and the one carried out after
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(dialogs.parentWholeWhileAsked);
-    const std::string failure = bad + "\nFehler! Besteht eine Internetverbindung?\n";
+    const std::string failure = bad +
+                                "\nFehler! Besteht eine Internetverbindung?\nGrund: Diese "
+                                "Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte "
+                                "oder unbekannte Form).\n";
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].rfind("change ", 0), 0u) << dialogs.shown[0];
     EXPECT_EQ(dialogs.shown[1], "failures " + failure);

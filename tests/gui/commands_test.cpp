@@ -80,7 +80,10 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
     // Blanks are no address libcurl takes: the pass reports them in its error box.
     FRAccess::Url(*frame)->SetValue("   ");
     wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
-                  ExpectFailureBox("   \nFehler! Besteht eine Internetverbindung?\n"));
+                  ExpectFailureBox(wxString::FromUTF8(
+                      "   \nFehler! Besteht eine Internetverbindung?\nGrund: Diese Adresse "
+                      "kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
+                      "Form).\n")));
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");

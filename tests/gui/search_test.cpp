@@ -116,17 +116,25 @@ TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrder) {
+TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrderWithWhy) {
     // libcurl refuses a blank in an address at once, without any network traffic.
-    const std::string bad1 = server.Url("/one two"), bad2 = server.Url("/three four"),
-                      bad3 = server.Url("/five six");
+    const std::string blank = server.Url("/one two"), busy = server.Url("/busy"),
+                      closed = "http://127.0.0.1:1/closed";
     server.SetPage("/good", "<p>gut</p>");
-    WriteSiteList({bad1, server.Url("/good"), bad2, bad3});
+    server.SetPage("/busy", TestServer::Page{"<p>Wartung</p>", 503});
+    WriteBytes(ItemFileName(busy), "0wartung\n1preis\n");
+    WriteSiteList({blank, server.Url("/good"), busy, closed});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
-    const wxString text = wxString::FromUTF8(bad1 + line + bad2 + line + bad3 + line);
+    const wxString text = wxString::FromUTF8(
+        blank + line +
+        "Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
+        "unbekannte Form).\n" +
+        busy + line + "Grund: Fehler auf dem Server (HTTP-Status 503).\n" + closed + line +
+        "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
     wxTEST_DIALOG(delete new FR, ExpectFailureBox(text));
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
-    EXPECT_FALSE(std::filesystem::exists(ItemFileName(bad1)));
+    EXPECT_EQ(ReadBytes(ItemFileName(busy)), "0wartung\n1preis\n");
+    EXPECT_FALSE(std::filesystem::exists(ItemFileName(blank)));
 }
 
 TEST_F(SearchTest, CountdownRunningOutInsideADialogStartsNoSecondPass) {

@@ -75,7 +75,7 @@ protected:
     int OnInvoked(FailureDialog* dialog) const override {
         EXPECT_EQ(dialog->GetTitle(), "Varnwatch");
         if (m_failures) {
-            EXPECT_EQ(dialog->Failures(), *m_failures);
+            EXPECT_EQ(dialog->Failures().utf8_string(), m_failures->utf8_string());
         }
         return wxID_OK;
     }

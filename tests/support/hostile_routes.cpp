@@ -7,7 +7,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -35,6 +38,26 @@ void Compressed(httplib::Response& response, const std::string& encoding, const 
     // Not a text type, so the server's own compression leaves the bytes alone.
     response.set_content(body, "application/octet-stream");
 }
+
+// A slow line shared by every answer sent over it: a kilobyte takes 10 ms of the
+// line's time, whoever sends it.
+class SharedLine {
+public:
+    void WaitForKilobyte() {
+        std::chrono::steady_clock::time_point turn;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_next =
+                std::max(m_next, std::chrono::steady_clock::now()) + std::chrono::milliseconds(10);
+            turn = m_next;
+        }
+        std::this_thread::sleep_until(turn);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::chrono::steady_clock::time_point m_next{};
+};
 
 }  // namespace
 
@@ -75,6 +98,17 @@ HostileRoutes::HostileRoutes(httplib::Server& server) {
                                            *sent += chunk.size();
                                            return true;
                                        });
+    });
+    server.Get(R"(/throttled/(\d+))", [line = std::make_shared<SharedLine>()](
+                                          const httplib::Request& q, httplib::Response& r) {
+        const size_t bytes = std::stoul(q.matches[1].str());
+        r.set_content_provider(bytes, "text/plain",
+                               [line](size_t offset, size_t length, httplib::DataSink& sink) {
+                                   const size_t chunk = std::min<size_t>(length, 1024);
+                                   line->WaitForKilobyte();
+                                   const std::string block(chunk, offset % 2 ? 'b' : 'a');
+                                   return sink.write(block.data(), block.size());
+                               });
     });
     server.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
         constexpr size_t kDeclared = size_t{128} << 20;

@@ -18,6 +18,8 @@ inline const std::string kCompressedPage = "<p>Gepackt</p><p>Seite</p>";
 //   /hops/N               N redirects in a row, then "<p>arrived</p>"
 //   /endless              a body that never ends, until the client hangs up
 //   /huge                 a body that declares 128 MB and would send them
+//   /throttled/BYTES      a page of BYTES bytes, sent over a line that all /throttled
+//                         answers share, at 100 KB per second together
 class HostileRoutes {
 public:
     explicit HostileRoutes(httplib::Server& server);

@@ -11,23 +11,24 @@
 class RecordingPassObserver : public SearchPassObserver {
 public:
     std::vector<std::string> events;
+    // The change lists of the dialogs, in order.
+    std::vector<ChangeList> asked;
     bool answer = true;
-    int searching = 0;
     // Also writes "searching" into the log, for tests that compare every call.
     bool logSearching = false;
-    // Runs while a dialog would be open: the moment the user may edit the site list.
+    // Runs while a dialog would be open.
     std::function<void()> whileAsking;
 
     void ShowSearching() override {
-        ++searching;
         if (logSearching) events.push_back("searching");
     }
     void Beep() override { events.push_back("beep"); }
     void OpenBrowser(const std::string& address) override {
         events.push_back("browser " + address);
     }
-    bool AskKeepWatching(const std::string& address, const std::string& item) override {
-        events.push_back("ask " + address + " " + item);
+    bool AskKeepWatching(const std::string& address, const ChangeList& changes) override {
+        events.push_back("ask " + address + " " + changes.listed.front().now);
+        asked.push_back(changes);
         if (whileAsking) whileAsking();
         return answer;
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/web_page.h"
+#include "net/page_scanner.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct ScanCase {
 };
 
 // Puts `text` into the current line through the page, as the caller does.
-void LoadLine(WebPage& page, const std::string& text) {
+void LoadLine(PageScanner& page, const std::string& text) {
     page.SetPage(text);
     ASSERT_TRUE(page.NextLine());
     ASSERT_EQ(page.Line(), text);
@@ -28,7 +28,7 @@ void LoadLine(WebPage& page, const std::string& text) {
 
 }  // namespace
 
-TEST(WebPageNextItem, YieldsTrimmedTextBetweenTagsAndLeavesTheRest) {
+TEST(PageScannerNextItem, YieldsTrimmedTextBetweenTagsAndLeavesTheRest) {
     const std::string binary = std::string(">\xe4\0\xff<", 5);
     const ScanCase cases[] = {
         {"<p>Hello <b>World</b></p>",
@@ -48,7 +48,7 @@ TEST(WebPageNextItem, YieldsTrimmedTextBetweenTagsAndLeavesTheRest) {
         {"", {{false, "", ""}}},
     };
     for (const ScanCase& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         page.SetPage(c.text);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
@@ -60,8 +60,8 @@ TEST(WebPageNextItem, YieldsTrimmedTextBetweenTagsAndLeavesTheRest) {
     }
 }
 
-TEST(WebPageNextItem, ScanningRestartsAtTheFrontOfNewText) {
-    WebPage page("", 1);
+TEST(PageScannerNextItem, ScanningRestartsAtTheFrontOfNewText) {
+    PageScanner page;
     page.SetPage("<p>old</p><p>older</p>");
     std::string item;
     ASSERT_TRUE(page.NextItem(item));
@@ -71,7 +71,7 @@ TEST(WebPageNextItem, ScanningRestartsAtTheFrontOfNewText) {
     EXPECT_EQ(page.Page(), "/i>");
 }
 
-TEST(WebPageSkipPast, RemovesUpToAndIncludingTheFirstOccurrence) {
+TEST(PageScannerSkipPast, RemovesUpToAndIncludingTheFirstOccurrence) {
     struct Case {
         std::string text, needle;
         bool ok;
@@ -88,15 +88,15 @@ TEST(WebPageSkipPast, RemovesUpToAndIncludingTheFirstOccurrence) {
         {"ab", "abc", false, "ab"},
     };
     for (const Case& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         page.SetPage(c.text);
         EXPECT_EQ(page.SkipPast(c.needle), c.ok) << c.text << " / " << c.needle;
         EXPECT_EQ(page.Page(), c.rest) << c.text << " / " << c.needle;
     }
 }
 
-TEST(WebPageSkipPast, LaterSearchesStartBehindTheSkippedText) {
-    WebPage page("", 1);
+TEST(PageScannerSkipPast, LaterSearchesStartBehindTheSkippedText) {
+    PageScanner page;
     page.SetPage("<p>one</p><table><p>two</p>");
     ASSERT_TRUE(page.SkipPast("<table>"));
     std::string item;
@@ -106,7 +106,7 @@ TEST(WebPageSkipPast, LaterSearchesStartBehindTheSkippedText) {
     EXPECT_EQ(page.Page(), "/p>");
 }
 
-TEST(WebPageNextLine, SplitsAtLineFeedOrElseCarriageReturn) {
+TEST(PageScannerNextLine, SplitsAtLineFeedOrElseCarriageReturn) {
     // Step result is the current line after the call; a failing call keeps it.
     const ScanCase cases[] = {
         {"abc\r\ndef", {{true, "abc\r", "def"}, {true, "def", ""}, {false, "def", ""}}},
@@ -122,7 +122,7 @@ TEST(WebPageNextLine, SplitsAtLineFeedOrElseCarriageReturn) {
         {"", {{false, "", ""}}},
     };
     for (const ScanCase& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         page.SetPage(c.text);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
@@ -133,9 +133,9 @@ TEST(WebPageNextLine, SplitsAtLineFeedOrElseCarriageReturn) {
     }
 }
 
-TEST(WebPageNextLine, NewTextIsSearchedAfresh) {
+TEST(PageScannerNextLine, NewTextIsSearchedAfresh) {
     // The first text has no LF at all; that must not carry over to the next one.
-    WebPage page("", 1);
+    PageScanner page;
     page.SetPage("aaaa\rb");
     ASSERT_TRUE(page.NextLine());
     EXPECT_EQ(page.Line(), "aaaa");
@@ -145,8 +145,8 @@ TEST(WebPageNextLine, NewTextIsSearchedAfresh) {
     EXPECT_EQ(page.Page(), "e");
 }
 
-TEST(WebPageContains, SearchesOnlyTheRestOfTheLine) {
-    WebPage page("", 1);
+TEST(PageScannerContains, SearchesOnlyTheRestOfTheLine) {
+    PageScanner page;
     LoadLine(page, "Price: 12 EUR");
     page.SetPage("elsewhere");
     EXPECT_TRUE(page.Contains("12"));
@@ -157,8 +157,8 @@ TEST(WebPageContains, SearchesOnlyTheRestOfTheLine) {
     EXPECT_FALSE(page.Contains("Price"));
 }
 
-TEST(WebPageFindLine, StopsAtTheFirstLineContainingTheText) {
-    WebPage page("", 1);
+TEST(PageScannerFindLine, StopsAtTheFirstLineContainingTheText) {
+    PageScanner page;
     page.SetPage("one\n  two price\nthree price\nfour");
     ASSERT_TRUE(page.FindLine("price"));
     EXPECT_EQ(page.Line(), "two price");
@@ -172,7 +172,7 @@ TEST(WebPageFindLine, StopsAtTheFirstLineContainingTheText) {
     EXPECT_EQ(page.Page(), "");
 }
 
-TEST(WebPageCutLineBefore, KeepsTheOccurrenceAtTheFront) {
+TEST(PageScannerCutLineBefore, KeepsTheOccurrenceAtTheFront) {
     struct Case {
         std::string line, needle;
         bool ok;
@@ -186,14 +186,14 @@ TEST(WebPageCutLineBefore, KeepsTheOccurrenceAtTheFront) {
         {"abc", "", true, "abc"},
     };
     for (const Case& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         LoadLine(page, c.line);
         EXPECT_EQ(page.CutLineBefore(c.needle), c.ok) << c.line << " / " << c.needle;
         EXPECT_EQ(page.Line(), c.rest) << c.line << " / " << c.needle;
     }
 }
 
-TEST(WebPageQuotedValue, TakesTheQuotedTextAtOrBehindTheOccurrence) {
+TEST(PageScannerQuotedValue, TakesTheQuotedTextAtOrBehindTheOccurrence) {
     struct Case {
         std::string line, needle, value, rest;
     };
@@ -210,14 +210,14 @@ TEST(WebPageQuotedValue, TakesTheQuotedTextAtOrBehindTheOccurrence) {
         {"href=plain >x", "href", "href=plain >x", "href=plain >x"},
     };
     for (const Case& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         LoadLine(page, c.line);
         EXPECT_EQ(page.QuotedValue(c.needle), c.value) << c.line << " / " << c.needle;
         EXPECT_EQ(page.Line(), c.rest) << c.line << " / " << c.needle;
     }
 }
 
-TEST(WebPageNextLineItem, WorksOnTheLineAndLeavesThePageAlone) {
+TEST(PageScannerNextLineItem, WorksOnTheLineAndLeavesThePageAlone) {
     const ScanCase cases[] = {
         {"<td>1</td><td> 2 </td>",
          {{true, "1", "/td><td> 2 </td>"}, {true, "2", "/td>"}, {false, "", ""}}},
@@ -225,7 +225,7 @@ TEST(WebPageNextLineItem, WorksOnTheLineAndLeavesThePageAlone) {
         {"x>  <p>y<  z", {{true, "y", "z"}}},
     };
     for (const ScanCase& c : cases) {
-        WebPage page("", 1);
+        PageScanner page;
         LoadLine(page, c.text);
         page.SetPage("<p>page</p>");
         for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -235,4 +235,18 @@ TEST(WebPageNextLineItem, WorksOnTheLineAndLeavesThePageAlone) {
         }
         EXPECT_EQ(page.Page(), "<p>page</p>");
     }
+}
+
+TEST(PageScannerNextItem, TellsWhereEachItemBeginsInThePage) {
+    // Offsets of the byte behind each item's '>', blanks before the text included; gaps
+    // between tags that hold no item do not count.
+    const std::string page = "<p> Hello <b>World</b>\n<i> </i><u>!</u>";
+    PageScanner scanner;
+    scanner.SetPage(page);
+    std::vector<std::pair<std::string, size_t>> found;
+    std::string item;
+    while (scanner.NextItem(item)) found.emplace_back(item, scanner.LastItemOffset());
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, size_t>>{{"Hello", page.find(" Hello")},
+                                                                  {"World", page.find("World")},
+                                                                  {"!", page.find("!")}}));
 }

@@ -1,0 +1,127 @@
+#include "net/easy_handle.h"
+
+#include <mutex>
+#include <utility>
+
+// Lives on the heap, so that the addresses libcurl keeps (error buffer, body) stay put
+// when the handle is moved.
+struct EasyHandle::State {
+    CURL* handle = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string body;
+
+    ~State() {
+        // The handle may still point at the header list, so it goes first.
+        if (handle != nullptr) curl_easy_cleanup(handle);
+        curl_slist_free_all(headers);
+    }
+};
+
+void InitialiseCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>()) {
+    InitialiseCurl();
+    CURL* handle = curl_easy_init();
+    m_state->handle = handle;
+    if (handle == nullptr) return;
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_state->errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
+    // Naming a cookie file switches the cookie engine on, so cookies set during a
+    // redirect chain come back on the next hop; a missing file is not an error.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "C.TXT");
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyHandle::AppendToBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_state->body);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // A redirect must not turn a web page into a file, mail or FTP request.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Servers may compress without being asked; "" announces and decodes whatever this
+    // libcurl supports, so the body is always the page itself.
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    // Signals would only serve time-outs of name lookups, which the threaded resolver
+    // keeps without them; in a program with windows they are a hazard.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    // A declared size over the limit stops the transfer before its body comes.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
+}
+
+EasyHandle::~EasyHandle() = default;
+EasyHandle::EasyHandle(EasyHandle&& other) noexcept = default;
+EasyHandle& EasyHandle::operator=(EasyHandle&& other) noexcept = default;
+
+CURL* EasyHandle::get() const { return m_state->handle; }
+
+bool EasyHandle::SetAddress(const std::string& address) {
+    if (address.find('\0') != std::string::npos) return false;
+    curl_easy_setopt(m_state->handle, CURLOPT_URL, address.c_str());
+    return true;
+}
+
+void EasyHandle::AddHeader(const std::string& line) {
+    // On failure libcurl returns null but leaves the old list intact; keep that one
+    // rather than leak it.
+    if (curl_slist* list = curl_slist_append(m_state->headers, line.c_str())) {
+        m_state->headers = list;
+    }
+    curl_easy_setopt(m_state->handle, CURLOPT_HTTPHEADER, m_state->headers);
+}
+
+void EasyHandle::SetPostFields(const char* body) {
+    curl_easy_setopt(m_state->handle, CURLOPT_POSTFIELDS, body);
+}
+
+void EasyHandle::SetBodyReceiver(curl_write_callback receive, void* target) {
+    curl_easy_setopt(m_state->handle, CURLOPT_WRITEFUNCTION, receive);
+    curl_easy_setopt(m_state->handle, CURLOPT_WRITEDATA, target);
+}
+
+CURLcode EasyHandle::Perform() {
+    if (m_state->handle == nullptr) return CURLE_FAILED_INIT;
+    m_state->errorBuffer[0] = '\0';
+    return curl_easy_perform(m_state->handle);
+}
+
+std::string& EasyHandle::Body() { return m_state->body; }
+
+const char* EasyHandle::ErrorText() const { return m_state->errorBuffer; }
+
+long EasyHandle::Status() const {
+    long status = 0;
+    if (m_state->handle != nullptr) {
+        curl_easy_getinfo(m_state->handle, CURLINFO_RESPONSE_CODE, &status);
+    }
+    return status;
+}
+
+long EasyHandle::Redirects() const {
+    long redirects = 0;
+    if (m_state->handle != nullptr) {
+        curl_easy_getinfo(m_state->handle, CURLINFO_REDIRECT_COUNT, &redirects);
+    }
+    return redirects;
+}
+
+size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* body) {
+    if (body == nullptr) return 0;
+    auto& text = *static_cast<std::string*>(body);
+    const size_t bytes = size * count;
+    if (bytes > kMaxPageBytes - text.size()) return 0;
+    // No exception may cross libcurl's C frames; refusing the bytes ends the transfer.
+    try {
+        text.append(data, bytes);
+    } catch (...) {
+        return 0;
+    }
+    return bytes;
+}
+
+std::string PageTextOf(std::string body) {
+    const size_t zero = body.find('\0');
+    if (zero != std::string::npos) body.resize(zero);
+    return body;
+}

@@ -1,0 +1,72 @@
+// One libcurl easy handle together with what must live as long as it: the header list,
+// the error buffer and the body it receives. Every download of the program is set up
+// here, the same way, so that a page comes down alike whoever fetches it.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// The most bytes a page may have. Bigger answers, or endless ones, are stopped and
+// count as failed, so that no server can make a pass take all the memory there is.
+constexpr size_t kMaxPageBytes = 64 * 1024 * 1024;
+
+// The most redirects one download follows; a longer chain, or a loop, fails.
+constexpr long kMaxRedirects = 20;
+
+class EasyHandle {
+public:
+    // A handle with every option a download needs, in this order: the time-out for the
+    // whole transfer, redirects included; the error buffer; no headers in the body; the
+    // cookie engine reading "C.TXT" from the working directory (never written back);
+    // the body appended to Body(); redirects followed, at most kMaxRedirects and only
+    // to http and https; every content encoding libcurl knows asked for and decoded; no
+    // signals; and the page limit. When libcurl cannot make a handle, get() is null and
+    // Perform fails.
+    explicit EasyHandle(long timeoutSeconds);
+    ~EasyHandle();
+    EasyHandle(EasyHandle&& other) noexcept;
+    EasyHandle& operator=(EasyHandle&& other) noexcept;
+    EasyHandle(const EasyHandle&) = delete;
+    EasyHandle& operator=(const EasyHandle&) = delete;
+
+    CURL* get() const;
+    // False, and nothing is set, for an address libcurl cannot take: one with a zero
+    // byte in it would be cut short there.
+    bool SetAddress(const std::string& address);
+    // Adds a request header line; when libcurl cannot copy it, the list stays as it was.
+    void AddHeader(const std::string& line);
+    // `body` is not copied: it must stay alive until the transfer has ended.
+    void SetPostFields(const char* body);
+    // Hands the body to `receive` (with `target`) instead of appending it to Body().
+    void SetBodyReceiver(curl_write_callback receive, void* target);
+
+    // Runs the transfer to its end on the calling thread.
+    CURLcode Perform();
+    // Every byte received so far, across transfers; nothing empties it.
+    std::string& Body();
+    // libcurl's description of the last failure, or "".
+    const char* ErrorText() const;
+    // The HTTP status of the last response, 0 when there was none.
+    long Status() const;
+    // How many redirects the last transfer followed.
+    long Redirects() const;
+
+    // Appends size * count bytes to the std::string at `body`, unless that takes it past
+    // kMaxPageBytes; a null `body` refuses them too. Refusing makes libcurl end the
+    // transfer with a write error.
+    static size_t AppendToBody(char* data, size_t size, size_t count, void* body);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// libcurl's global set-up, done once for the process. Every EasyHandle makes sure of
+// it; code that makes other libcurl objects first calls this.
+void InitialiseCurl();
+
+// The page text of a body: the body up to its first zero byte.
+std::string PageTextOf(std::string body);

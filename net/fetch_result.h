@@ -1,0 +1,39 @@
+// What came of one download: the page text, or why there is none.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <optional>
+#include <string>
+
+struct DownloadFailure {
+    enum class Reason {
+        badAddress,        // nothing can be requested at it: blank, zero byte, no scheme known
+        hostNotFound,      // the name of the server could not be looked up
+        refused,           // the server could not be reached or would not connect
+        timedOut,          // no complete answer within the time-out
+        serverError,       // the server answered with a status of 500 to 599
+        tooLarge,          // the page is larger than kMaxPageBytes
+        tooManyRedirects,  // more than kMaxRedirects in a row
+        redirectNotWeb,    // a redirect to an address that is not http or https
+        other,             // anything else libcurl reports; `detail` says what
+    };
+    Reason reason = Reason::other;
+    long status = 0;     // the HTTP status, for serverError
+    std::string detail;  // libcurl's own words, for other
+
+    bool operator==(const DownloadFailure&) const = default;
+};
+
+struct FetchResult {
+    std::string page;  // the page text, when there is no failure
+    std::optional<DownloadFailure> failure;
+
+    bool ok() const { return !failure; }
+};
+
+// The failure a finished transfer amounts to, or none. A 5xx answer is a failure: its
+// body is the server's trouble, not the page. Every other status, 404 included, gives
+// the page that came with it.
+std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redirects,
+                                         const std::string& errorText);

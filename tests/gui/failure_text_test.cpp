@@ -1,0 +1,68 @@
+// Why a download failed, as the failure list says it, in both languages.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "watch/search_pass.h"
+
+namespace {
+
+using Reason = DownloadFailure::Reason;
+
+struct Case {
+    DownloadFailure failure;
+    const char* german;  // the reason line, UTF-8
+    const char* english;
+};
+
+}  // namespace
+
+class FailureTextTest : public GuiTest {};
+
+TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
+    const Case cases[] = {
+        {{Reason::badAddress, 0, {}},
+         "Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
+         "unbekannte Form).",
+         "Reason: this address cannot be requested (a blank, a zero byte or an unknown form)."},
+        {{Reason::hostNotFound, 0, {}},
+         "Grund: Der Server wurde nicht gefunden.",
+         "Reason: the server was not found."},
+        {{Reason::refused, 0, {}},
+         "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.",
+         "Reason: the server refused the connection or cannot be reached."},
+        {{Reason::timedOut, 0, {}},
+         "Grund: Keine vollständige Antwort innerhalb von 5 Sekunden.",
+         "Reason: no complete answer within 5 seconds."},
+        {{Reason::serverError, 502, {}},
+         "Grund: Fehler auf dem Server (HTTP-Status 502).",
+         "Reason: error on the server (HTTP status 502)."},
+        {{Reason::tooLarge, 0, {}},
+         "Grund: Die Seite ist größer als 64 MB.",
+         "Reason: the page is larger than 64 MB."},
+        {{Reason::tooManyRedirects, 0, {}},
+         "Grund: Zu viele Weiterleitungen (mehr als 20).",
+         "Reason: too many redirects (more than 20)."},
+        {{Reason::redirectNotWeb, 0, {}},
+         "Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.",
+         "Reason: a redirect to an address that is not http or https."},
+        {{Reason::other, 0, "SSL certificate problem"},
+         "Grund: Übertragungsfehler (SSL certificate problem).",
+         "Reason: transfer error (SSL certificate problem)."},
+    };
+    std::unique_ptr<FR> frame(new FR);
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            frame->DescribeFailure({"http://a/", c.failure}).utf8_string(),
+            std::string("http://a/\nFehler! Besteht eine Internetverbindung?\n") + c.german + "\n");
+    }
+    FRAccess::Language(*frame) = 1;
+    frame->SetLanguageTexts();
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            frame->DescribeFailure({"http://a/", c.failure}).utf8_string(),
+            std::string("http://a/\nError! Is there a Internetconnection?\n") + c.english + "\n");
+    }
+}

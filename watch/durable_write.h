@@ -1,0 +1,54 @@
+// Replacing files so that a crash or a kill at any moment leaves each of them whole,
+// old or new: the new bytes go to a temporary file beside the target, reach the disk,
+// and only then take the target's name.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every temporary file is named this, followed by six letters or digits.
+inline constexpr std::string_view kTemporaryFilePrefix = ".varnwatch-";
+
+// Files replaced together. Each is written beside its target as it is staged; Commit
+// makes them all durable at once and then renames each over its target, so that many
+// files cost about one wait for the disk instead of one wait each. A link is followed:
+// the file it points at gets the new bytes and keeps its mode and owner.
+class PendingWrites {
+public:
+    PendingWrites() = default;
+    // Staged files that were never committed are removed; their targets stay as they were.
+    ~PendingWrites();
+    PendingWrites(const PendingWrites&) = delete;
+    PendingWrites& operator=(const PendingWrites&) = delete;
+
+    // False, with `error` set, when the temporary file cannot be made or written; the
+    // target is then left alone.
+    bool Stage(const std::string& path, const std::string& bytes, std::string& error);
+    struct Failure {
+        std::string path;  // as it was staged
+        std::string message;
+    };
+    // Returns the staged files that could not be replaced, each with why; those targets
+    // stay as they were.
+    std::vector<Failure> Commit();
+    bool empty() const { return m_staged.empty(); }
+
+private:
+    struct Staged {
+        std::string temporary;
+        std::string target;  // the file the temporary replaces, links followed
+        std::string path;    // as given, for messages
+    };
+    std::vector<Staged> m_staged;
+};
+
+// One file replaced on its own, durably. On failure the old file is untouched and
+// `error` says why.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+// Removes the temporary files that writes in `directory` left behind when they were
+// killed, if they are older than `age`: a younger one may belong to a write of another
+// instance that is still under way. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& directory, std::chrono::seconds age);
