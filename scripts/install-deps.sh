@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdg-utils librsvg2-common
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(desktop-file-utils appstream dpkg-dev file)
+  packages+=(desktop-file-utils appstream dpkg-dev file openbox xdotool x11-utils)
 fi
 
 missing=()
