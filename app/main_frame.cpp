@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 
 #include <chrono>
 #include <string>
@@ -34,6 +35,14 @@ FR::FR()
     m_buttonDelete->SetLabel(Text(11));
     m_buttonItems->SetLabel(Text(12));
     m_buttonSearch->SetLabel(Text(13));
+    // The labels above are wider than the layout's placeholders: the window may shrink
+    // only as far as its controls still fit with them.
+    SetMinClientSize(GetSizer()->GetMinSize());
+    // A client size set before the first Show makes the toolkit lay the window out at
+    // its real size from the start. Otherwise, under a window manager that reports frame
+    // extents, wxGTK first lays it out at a 2 x 1 placeholder size, which squeezes the
+    // menu bar below its minimum width and makes GTK report negative space.
+    SetClientSize(GetClientSize());
 
     // Writes killed half-way leave their temporary files behind; nothing else would
     // ever remove them.

@@ -10,7 +10,8 @@ packages=(
   xvfb xauth xdg-utils librsvg2-common
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev lintian)
+  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev lintian openbox xdotool
+    x11-utils)
 fi
 
 missing=()

@@ -15,8 +15,11 @@ MyFrame1::MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const
                           wxS("panel"));
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextWebsite = new wxStaticText(m_panel, wxID_ANY, wxS("Website"), wxDefaultPosition,
-                                           wxDefaultSize, 0, wxS("staticText"));
+    // A long address is shortened in its middle to the window's width instead of being
+    // cut off at the right edge.
+    m_staticTextWebsite =
+        new wxStaticText(m_panel, wxID_ANY, wxS("Website"), wxDefaultPosition, wxDefaultSize,
+                         wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, wxS("staticText"));
     m_staticTextWebsite->Wrap(-1);
     m_staticTextWebsite->SetFont(
         wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxS("Sans")));

@@ -15,6 +15,8 @@ SS::SS(FR* frame, const wxString& address)
     m_staticTextHint->SetLabel(m_frame->Text(8));
     // As text, not as a label: an "&" in the address is no mnemonic marker.
     m_staticTextWebsite->SetLabelText(wxS("\n") + address);
+    // The heading may be shortened to the window's width; the whole address stays readable.
+    m_staticTextWebsite->SetToolTip(address);
     m_frame->Enable(false);
     m_frame->ItemsWindowOpened();
 
