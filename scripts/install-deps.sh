@@ -7,10 +7,10 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdg-utils librsvg2-common
+  xvfb xauth xdg-utils librsvg2-common libx11-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev)
+  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev openbox x11-utils)
 fi
 
 missing=()
