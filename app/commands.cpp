@@ -8,7 +8,12 @@
 #include "watch/items_window.h"
 #include "watch/line_file.h"
 
-void FR::OnActivate(wxActivateEvent&) { m_textCtrlUrl->SetFocus(); }
+void FR::OnActivate(wxActivateEvent& event) {
+    // Only on activation: focusing a control of an inactive window asks for that window
+    // to be activated again, which would take the keyboard from the window the user went
+    // to, such as the items window in front of this disabled one.
+    if (event.GetActive()) m_textCtrlUrl->SetFocus();
+}
 
 void FR::OnInfo(wxCommandEvent&) {
     const wxString credits =
