@@ -49,7 +49,11 @@ void FR::OnAddUrl(wxCommandEvent&) {
 }
 
 void FR::OnDeleteUrl(wxCommandEvent&) {
-    if (wxMessageBox(Text(1), Text(0), wxYES_NO, this) != wxYES) return;
+    // The buttons' texts come from the message table: the toolkit's stock labels are
+    // German only where its translations happen to be installed.
+    wxMessageDialog question(this, Text(1), Text(0), wxYES_NO | wxICON_QUESTION);
+    question.SetYesNoLabels(Text(41), Text(42));
+    if (question.ShowModal() != wxID_YES) return;
     const int selected = m_listBoxSites->GetSelection();
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);

@@ -25,6 +25,8 @@ void FR::SetLanguageTexts() {
             wxS("Die Liste der Websites kann nicht gespeichert werden, weil die Datei "
                 "websites.txt nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen "
                 "beim Beenden verloren; die Datei bleibt, wie sie ist.");
+        m_messages[41] = wxS("Ja");
+        m_messages[42] = wxS("Nein");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -45,6 +47,8 @@ void FR::SetLanguageTexts() {
             wxS("The list of websites cannot be saved, because the file websites.txt could not "
                 "be read. Your changes to the list will be lost when the program ends; the file "
                 "stays as it is.");
+        m_messages[41] = wxS("Yes");
+        m_messages[42] = wxS("No");
     }
 }
 
