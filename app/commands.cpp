@@ -76,6 +76,16 @@ void FR::OnSiteDoubleClicked(wxCommandEvent&) {
     TheDesktop().openBrowser(m_listBoxSites->GetStringSelection());
 }
 
+void FR::OnSitesKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != WXK_DELETE && key != WXK_NUMPAD_DELETE) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent remove(wxEVT_NULL, 0);
+    OnDeleteUrl(remove);
+}
+
 void FR::OnSearchNow(wxCommandEvent&) { Search(); }
 
 void FR::ItemsWindowOpened() { ++m_itemsWindowsOpen; }
