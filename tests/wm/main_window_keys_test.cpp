@@ -114,16 +114,16 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
 
     FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
-    TabTo(*frame, FRAccess::AddButton(*frame));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::AddButton(*frame)));
     PressKey(' ');
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(server.HitCount("/b"), 1);
 
-    TabTo(*frame, FRAccess::DeleteButton(*frame));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::DeleteButton(*frame)));
     wxTEST_DIALOG(PressKey(' '), ExpectDeleteQuestion(wxID_NO));
     EXPECT_EQ(Entries(*frame).size(), 2u);
 
-    TabTo(*frame, FRAccess::ItemsButton(*frame));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::ItemsButton(*frame)));
     PressKey(' ');
     SS* items = OpenItemsWindow();
     ASSERT_NE(items, nullptr);
@@ -132,7 +132,7 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
 
     const int searchesBefore = server.HitCount("/a");
-    TabTo(*frame, FRAccess::SearchButton(*frame));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::SearchButton(*frame)));
     PressKey(' ');
     EXPECT_EQ(server.HitCount("/a"), searchesBefore + 1);
 }
