@@ -8,7 +8,12 @@
 #include "watch/items_window.h"
 #include "watch/line_file.h"
 
-void FR::OnActivate(wxActivateEvent&) { m_textCtrlUrl->SetFocus(); }
+void FR::OnActivate(wxActivateEvent& event) {
+    // Only on activation: focusing a control of an inactive window asks for that window
+    // to be activated again, which would take the keyboard from the window the user went
+    // to, such as the items window in front of this disabled one.
+    if (event.GetActive()) m_textCtrlUrl->SetFocus();
+}
 
 void FR::OnInfo(wxCommandEvent&) {
     const wxString credits =
@@ -44,7 +49,11 @@ void FR::OnAddUrl(wxCommandEvent&) {
 }
 
 void FR::OnDeleteUrl(wxCommandEvent&) {
-    if (wxMessageBox(Text(1), Text(0), wxYES_NO, this) != wxYES) return;
+    // The buttons' texts come from the message table: the toolkit's stock labels are
+    // German only where its translations happen to be installed.
+    wxMessageDialog question(this, Text(1), Text(0), wxYES_NO | wxICON_QUESTION);
+    question.SetYesNoLabels(Text(41), Text(42));
+    if (question.ShowModal() != wxID_YES) return;
     const int selected = m_listBoxSites->GetSelection();
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);
@@ -65,6 +74,16 @@ void FR::OnSiteSelected(wxCommandEvent&) {
 
 void FR::OnSiteDoubleClicked(wxCommandEvent&) {
     TheDesktop().openBrowser(m_listBoxSites->GetStringSelection());
+}
+
+void FR::OnSitesKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != WXK_DELETE && key != WXK_NUMPAD_DELETE) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent remove(wxEVT_NULL, 0);
+    OnDeleteUrl(remove);
 }
 
 void FR::OnSearchNow(wxCommandEvent&) { Search(); }

@@ -41,6 +41,7 @@ protected:
     void OnSetItems(wxCommandEvent& event) override;
     void OnSiteSelected(wxCommandEvent& event) override;
     void OnSiteDoubleClicked(wxCommandEvent& event) override;
+    void OnSitesKeyDown(wxKeyEvent& event) override;
     void OnSearchNow(wxCommandEvent& event) override;
 
 private:

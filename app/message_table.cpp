@@ -40,6 +40,8 @@ void FR::SetLanguageTexts() {
         m_messages[50] =
             wxS("Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.");
         m_messages[51] = wxS("Grund: Übertragungsfehler (%1%).");
+        m_messages[41] = wxS("Ja");
+        m_messages[42] = wxS("Nein");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -71,6 +73,8 @@ void FR::SetLanguageTexts() {
         m_messages[49] = wxS("Reason: too many redirects (more than 20).");
         m_messages[50] = wxS("Reason: a redirect to an address that is not http or https.");
         m_messages[51] = wxS("Reason: transfer error (%1%).");
+        m_messages[41] = wxS("Yes");
+        m_messages[42] = wxS("No");
     }
 }
 

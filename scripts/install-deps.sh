@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdg-utils librsvg2-common
+  xvfb xauth xdg-utils librsvg2-common libx11-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev lintian openbox xdotool

@@ -30,6 +30,7 @@ MyDialog1::MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     m_button = new wxButton(m_panel, wxID_ANY, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, wxS("button"));
+    m_button->SetDefault();
     panelSizer->Add(m_button, 0, wxEXPAND | wxALL, 5);
 
     m_panel->SetSizer(panelSizer);

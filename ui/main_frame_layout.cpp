@@ -91,6 +91,8 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
                             wxCommandEventHandler(MyFrame2::OnSiteSelected), NULL, this);
     m_listBoxSites->Connect(wxEVT_COMMAND_LISTBOX_DOUBLECLICKED,
                             wxCommandEventHandler(MyFrame2::OnSiteDoubleClicked), NULL, this);
+    m_listBoxSites->Connect(wxEVT_KEY_DOWN, wxKeyEventHandler(MyFrame2::OnSitesKeyDown), NULL,
+                            this);
     m_buttonSearch->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(MyFrame2::OnSearchNow), NULL, this);
 }
@@ -111,6 +113,8 @@ MyFrame2::~MyFrame2() {
                                wxCommandEventHandler(MyFrame2::OnSiteSelected), NULL, this);
     m_listBoxSites->Disconnect(wxEVT_COMMAND_LISTBOX_DOUBLECLICKED,
                                wxCommandEventHandler(MyFrame2::OnSiteDoubleClicked), NULL, this);
+    m_listBoxSites->Disconnect(wxEVT_KEY_DOWN, wxKeyEventHandler(MyFrame2::OnSitesKeyDown), NULL,
+                               this);
     m_buttonSearch->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
                                wxCommandEventHandler(MyFrame2::OnSearchNow), NULL, this);
 }

@@ -35,6 +35,7 @@ protected:
     virtual void OnSetItems(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSiteSelected(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSiteDoubleClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSitesKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnSearchNow(wxCommandEvent& event) { event.Skip(); }
 
 public:

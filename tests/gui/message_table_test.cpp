@@ -43,6 +43,8 @@ TEST_F(MessageTableTest, GermanTextsWithPlaceholdersFilled) {
          "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts ändern."},
         {12, "", "", "zu beobachtende Einträge"},
         {14, "", "", "Hilfe"},
+        {41, "", "", "Ja"},
+        {42, "", "", "Nein"},
         {20, "a", "b", ""},
         {98, "a", "b", ""},
     };
@@ -77,6 +79,8 @@ TEST_F(MessageTableTest, EnglishTexts) {
     EXPECT_EQ(Message(6, "59", "59"), "next Search in 59:59 Minutes");
     EXPECT_EQ(Message(9), "add URLs with Strg-v");
     EXPECT_EQ(Message(1), "Do you want delete this Url?");
+    EXPECT_EQ(Message(41), "Yes");
+    EXPECT_EQ(Message(42), "No");
 }
 
 TEST_F(MessageTableTest, UnknownLanguageFillsOnlyNameAndInfo) {
