@@ -148,12 +148,25 @@ TEST_F(PageBatchTest, NoAddressesNoArrivalsNoWaiting) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(PageBatchTest, TransfersOverlapAndEachIsToldAsItArrives) {
-    // The first page answers only once the second has been asked for, so it comes in
-    // last, and it says "alone" if the downloads ran one after the other.
+TEST_F(PageBatchTest, TransfersOverlap) {
+    // The first page answers only once the second has been asked for; it says "alone"
+    // if the downloads ran one after the other.
     const Batch batch = Fetch({server.Url("/waits-for-second"), server.Url("/second")}, 5, 16);
     EXPECT_EQ(batch.results, (std::vector<std::string>{"overlapped", "second"}));
-    EXPECT_EQ(batch.arrivals, (std::vector<size_t>{1, 0}));
+}
+
+TEST_F(PageBatchTest, EachPageIsToldAsSoonAsItArrives) {
+    // The held page is let go only once the quick one has been told, which can happen
+    // only if each is told on arrival rather than all at the end.
+    server.SetPage("/quick", "quick");
+    std::vector<size_t> arrivals;
+    FetchPages({server.Url("/held"), server.Url("/quick")}, BatchSettings{5, 16}, {},
+               [&](size_t index, FetchResult result) {
+                   arrivals.push_back(index);
+                   if (index == 1) released.Open();
+                   EXPECT_EQ(result.page, index == 0 ? "released" : "quick");
+               });
+    EXPECT_EQ(arrivals, (std::vector<size_t>{1, 0}));
 }
 
 struct Outcome {
