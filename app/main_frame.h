@@ -8,6 +8,7 @@
 
 #include "ui/main_frame_layout.h"
 
+struct ChangeList;
 struct FailedSite;
 
 class FR : public MyFrame2 {
@@ -26,6 +27,9 @@ public:
     void OnTimer(wxTimerEvent& event);
     // A failed site as the failure list shows it: the address, the failure line and why.
     wxString DescribeFailure(const FailedSite& site) const;
+    // The change dialog's text: the position asked about, what it held before, and the
+    // site's other changed positions.
+    wxString DescribeChanges(const std::string& address, const ChangeList& changes) const;
 
     // An items window may rewrite its site's file when it closes, so no pass runs
     // while one is open; a pass that falls due then runs once the last one has closed.

@@ -1,8 +1,8 @@
 // The message table of the main window: every text the program shows in two languages.
 #include "app/main_frame.h"
 
-// Entries 0 to 15 are the program's first texts. The texts it gained since start at
-// 40, so that the entries between stay empty.
+// Entries 0 to 15 hold the texts of the windows and the pass; further texts start at 40,
+// so that the entries between stay empty.
 void FR::SetLanguageTexts() {
     m_messages[0] = wxS("Varnwatch");
     m_messages[15] = wxS("Info");
@@ -40,6 +40,11 @@ void FR::SetLanguageTexts() {
         m_messages[50] =
             wxS("Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.");
         m_messages[51] = wxS("Grund: Übertragungsfehler (%1%).");
+        m_messages[52] = wxS("vorher:");
+        m_messages[53] = wxS("(kein Eintrag an dieser Stelle)");
+        m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
+        m_messages[55] = wxS(" → ");
+        m_messages[56] = wxS("… und %1% weitere");
         m_messages[41] = wxS("Ja");
         m_messages[42] = wxS("Nein");
     } else if (m_language == 1) {
@@ -73,6 +78,11 @@ void FR::SetLanguageTexts() {
         m_messages[49] = wxS("Reason: too many redirects (more than 20).");
         m_messages[50] = wxS("Reason: a redirect to an address that is not http or https.");
         m_messages[51] = wxS("Reason: transfer error (%1%).");
+        m_messages[52] = wxS("before:");
+        m_messages[53] = wxS("(no item at this place)");
+        m_messages[54] = wxS("Other changed items of this page (before → now):");
+        m_messages[55] = wxS(" → ");
+        m_messages[56] = wxS("… and %1% more");
         m_messages[41] = wxS("Yes");
         m_messages[42] = wxS("No");
     }

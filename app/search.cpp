@@ -41,10 +41,7 @@ public:
         TheDesktop().openBrowser(BytesToDisplay(address));
     }
     bool AskKeepWatching(const std::string& address, const ChangeList& changes) override {
-        const wxString none;
-        const ItemChange& asked = changes.listed.front();
-        CF dialog(&m_frame, m_frame.Message(4, BytesToDisplay(address), BytesToDisplay(asked.now),
-                                            none, none));
+        CF dialog(&m_frame, m_frame.DescribeChanges(address, changes));
         return dialog.ShowModal() == 1;
     }
     void ReportFrameset(const std::string& address) override {

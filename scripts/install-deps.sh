@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libcurl4-openssl-dev
+  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth xdg-utils librsvg2-common libx11-dev
 )

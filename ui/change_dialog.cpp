@@ -1,5 +1,9 @@
 #include "ui/change_dialog.h"
 
+#include <wx/display.h>
+
+#include <algorithm>
+
 #include "app/main_frame.h"
 #include "res/varn_icon.h"
 
@@ -12,10 +16,30 @@ CF::CF(FR* frame, const wxString& changeText)
     // As text, not as a label: an "&" in an address or item is no mnemonic marker.
     m_staticTextMessage->SetLabelText(m_changeText);
     m_checkBoxWatch->SetLabel(m_frame->Text(7));
+    FitMessage();
     Bind(wxEVT_CHAR_HOOK, &CF::OnCharHook, this);
 }
 
 CF::~CF() {}
+
+// The dialog grows with its message up to a part of the screen that leaves the rest of
+// the desktop in view; beyond that, the message scrolls. It never gets smaller than its
+// first size, and the user does not resize it.
+void CF::FitMessage() {
+    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    // Long lines wrap at words; a word too long to wrap makes the message scroll sideways.
+    m_staticTextMessage->Wrap(std::min(800, screen.width * 3 / 5));
+    m_scrolledMessage->FitInside();
+    const wxSize message = m_staticTextMessage->GetBestSize() + wxSize(10, 10);
+    const wxSize around = GetSize() - m_scrolledMessage->GetSize();
+    const wxSize wanted(std::max(GetSize().x, message.x + around.x + 30),
+                        std::max(GetSize().y, message.y + around.y + 30));
+    SetSize(std::min(wanted.x, screen.width * 7 / 10), std::min(wanted.y, screen.height * 7 / 10));
+    Layout();
+    m_scrolledMessage->FitInside();
+}
 
 void CF::OnButtonClick(wxCommandEvent&) { Confirm(); }
 

@@ -15,12 +15,22 @@ MyDialog1::MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, con
                           wxS("panel"));
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextMessage = new wxStaticText(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                           wxDefaultSize, 0, wxS("staticText"));
+    m_scrolledMessage = new wxScrolledWindow(m_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                             wxHSCROLL | wxVSCROLL, wxS("scrolledMessage"));
+    m_scrolledMessage->SetScrollRate(5, 5);
+    wxBoxSizer* messageSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_staticTextMessage = new wxStaticText(m_scrolledMessage, wxID_ANY, wxEmptyString,
+                                           wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
     m_staticTextMessage->Wrap(-1);
     m_staticTextMessage->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                                         wxFONTWEIGHT_NORMAL, false, wxS("Sans")));
-    panelSizer->Add(m_staticTextMessage, 1, wxEXPAND | wxALL, 5);
+    messageSizer->Add(m_staticTextMessage, 0, wxALL, 5);
+
+    m_scrolledMessage->SetSizer(messageSizer);
+    m_scrolledMessage->Layout();
+    messageSizer->Fit(m_scrolledMessage);
+    panelSizer->Add(m_scrolledMessage, 1, wxEXPAND | wxALL, 0);
 
     m_checkBoxWatch =
         new wxCheckBox(m_panel, wxID_ANY, wxS("watch this Item further on"), wxDefaultPosition,

@@ -1,4 +1,5 @@
-// Layout of the change dialog: message, "keep watching" box and one button.
+// Layout of the change dialog: message (scrolling when long), "keep watching" box and one
+// button.
 // Kept in the shape a form designer generates; the behaviour lives in CF.
 #pragma once
 
@@ -6,11 +7,13 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
 class MyDialog1 : public wxDialog {
 protected:
     wxPanel* m_panel;
+    wxScrolledWindow* m_scrolledMessage;
     wxStaticText* m_staticTextMessage;
     wxCheckBox* m_checkBoxWatch;
     wxButton* m_button;

@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+#include "watch/readable_text.h"
+
 static const wxMBConvUTF8& LosslessUtf8() {
     static const wxMBConvUTF8 conversion(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
     return conversion;
@@ -23,4 +25,15 @@ wxString BytesToDisplay(const std::string& bytes) {
 std::string DisplayToBytes(const wxString& text) {
     const wxScopedCharBuffer buffer = text.mb_str(LosslessUtf8());
     return std::string(buffer.data(), buffer.length());
+}
+
+wxString ItemToDisplay(std::string_view bytes) {
+    wxString text = wxString::FromUTF8(ReadableText(bytes));
+    // FromUTF8 takes the whole string, a zero included; the controls would end there.
+    text.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
+    if (text.length() > kMaxShownItemCharacters) {
+        text.Truncate(kMaxShownItemCharacters);
+        text += wxUniChar(0x2026);
+    }
+    return text;
 }

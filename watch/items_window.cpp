@@ -2,8 +2,11 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 #include "app/main_frame.h"
 #include "ui/display_text.h"
+#include "ui/uniform_rows.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 
@@ -27,16 +30,28 @@ SS::SS(FR* frame, const wxString& address)
     m_fileRead = true;
     m_lines = std::move(content.lines);
 
+    FillList();
+}
+
+void SS::FillList() {
     wxArrayString items;
     items.reserve(m_lines.size());
+    size_t widest = 0;
     for (const std::string& line : m_lines) {
-        items.push_back(BytesToDisplay(line.empty() ? line : line.substr(1)));
+        // Shown as the user reads it; the file keeps its bytes (m_lines).
+        items.push_back(ItemToDisplay(std::string_view(line).substr(line.empty() ? 0 : 1)));
+        if (items.back().length() > items[widest].length()) widest = items.size() - 1;
     }
+    // One measured row stands for all: a page of tens of thousands of items shows at once.
+    const int textWidth = items.empty() ? 0 : m_checkListItems->GetTextExtent(items[widest]).x;
+    UseUniformRows(m_checkListItems, std::max(textWidth + textWidth / 10 + 20, 600));
+    m_checkListItems->Freeze();
     m_checkListItems->Append(items);
     // An empty line has no flag; the search pass reads it as watched, and so do we.
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].empty() || m_lines[i][0] != '0') m_checkListItems->Check(i);
     }
+    m_checkListItems->Thaw();
 }
 
 SS::~SS() {

@@ -18,6 +18,8 @@ protected:
     void OnButtonClick(wxCommandEvent& event) override;
 
 private:
+    void FillList();
+
     FR* m_frame;
     std::string m_siteFile;            // the item file's name
     std::vector<std::string> m_lines;  // the file's lines as read, flag byte included

@@ -1,6 +1,8 @@
 // The change dialog, run for real: its button and its close box decide the result.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
 #include <memory>
@@ -14,6 +16,11 @@ namespace {
 
 wxCheckBox* WatchBox(CF& dialog) {
     return wxDynamicCast(wxWindow::FindWindowByName("check", &dialog), wxCheckBox);
+}
+
+wxString ChangeDialogTextOf(CF& dialog) {
+    auto* label = wxDynamicCast(wxWindow::FindWindowByName("staticText", &dialog), wxStaticText);
+    return label ? label->GetLabelText() : wxString();
 }
 
 void PressButton(CF& dialog) { SendButtonClick(wxWindow::FindWindowByName("button", &dialog)); }
@@ -79,4 +86,39 @@ TEST_F(ChangeDialogTest, CloseBoxReturnsCancel) {
                             d.Close();
                         }),
               wxID_CANCEL);
+}
+
+TEST_F(ChangeDialogTest, ALongMessageScrollsInADialogThatFitsTheScreen) {
+    FR* frame = new FR;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    wxString text = wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/\n");
+    for (int i = 0; i < 300; ++i) {
+        text += wxString::Format(wxString::FromUTF8("preis %d → preis %d\n"), i, i + 1);
+    }
+    text += wxString('x', 3000);  // a word too long to wrap
+    CF dialog(frame, text);
+    dialog.Show();
+    wxYield();
+    EXPECT_GT(dialog.GetSize().y, 239);
+    EXPECT_LE(dialog.GetSize().x, screen.width * 7 / 10);
+    EXPECT_LE(dialog.GetSize().y, screen.height * 7 / 10);
+    EXPECT_FALSE(dialog.HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(ChangeDialogTextOf(dialog), text);
+    // Box and button stay below the message, whole and inside the dialog.
+    const wxRect inside(wxPoint(0, 0), dialog.GetClientSize());
+    wxWindow* message = wxWindow::FindWindowByName("scrolledMessage", &dialog);
+    int lastBottom = 0;
+    for (wxWindow* control : {message, static_cast<wxWindow*>(WatchBox(dialog)),
+                              wxWindow::FindWindowByName("button", &dialog)}) {
+        const wxRect rect(dialog.ScreenToClient(control->GetScreenPosition()), control->GetSize());
+        EXPECT_TRUE(inside.Contains(rect)) << control->GetName();
+        EXPECT_GE(rect.y, lastBottom) << control->GetName();
+        lastBottom = rect.GetBottom();
+    }
+    // The message is larger than its window, which scrolls.
+    auto* scrolled = wxDynamicCast(message, wxScrolledWindow);
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_GT(scrolled->GetVirtualSize().y, scrolled->GetClientSize().y);
+    EXPECT_GT(scrolled->GetVirtualSize().x, scrolled->GetClientSize().x);
 }

@@ -31,3 +31,30 @@ TEST(DisplayText, ShowsUtf8ReadablyAndNoZeroCharacter) {
               "B\xc3\xbc"
               "cher");
 }
+
+TEST(DisplayText, ItemsShowReadablyWhateverThePagesEncoding) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"k\xf6ln-s\xfc"
+         "d",
+         "köln-süd"},  // Windows-1252
+        {"k\xc3\xb6ln-s\xc3\xbc"
+         "d",
+         "köln-süd"},  // UTF-8
+        {"caf&eacute; 4,60 &#8364; &quot;neu&quot;", "café 4,60 € \"neu\""},
+        {"\x84Zitat\x93 \x96 fertig", "„Zitat“ – fertig"},
+        {std::string("a\0b", 3),
+         "a\xef\xbf\xbd"
+         "b"},  // a zero byte shows as U+FFFD
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(ItemToDisplay(bytes).utf8_string(), shown) << bytes;
+    }
+}
+
+TEST(DisplayText, AVeryLongItemIsShownCutShort) {
+    const wxString shown = ItemToDisplay(std::string(50000, 'x'));
+    EXPECT_EQ(shown.length(), kMaxShownItemCharacters + 1);
+    EXPECT_EQ(shown.Last(), wxUniChar(0x2026));
+    EXPECT_EQ(ItemToDisplay(std::string(kMaxShownItemCharacters, 'x')).length(),
+              kMaxShownItemCharacters);
+}

@@ -106,15 +106,18 @@ TEST_F(ItemsWindowTest, BytesAndEmptyLinesSurvive) {
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>x</p>");
     FR* frame = OpenMainWindow({site});
-    const std::string file = "1gr\xc3\xbcn\n0caf\xe9\n\n1\n";
+    // UTF-8, Windows-1252 with an entity, an empty line and a flag without text.
+    const std::string file = "1gr\xc3\xbcn\n0caf\xe9 &euro;\n\n1\n";
     WriteBytes(ItemFileName(site), file);
     SS* items = OpenItems(*frame);
     ASSERT_EQ(List(items)->GetCount(), 4u);
     EXPECT_EQ(List(items)->GetString(0), wxString::FromUTF8("grün"));
+    EXPECT_EQ(List(items)->GetString(1), wxString::FromUTF8("café €"));
     EXPECT_EQ(List(items)->GetString(2), "");
     EXPECT_TRUE(List(items)->IsChecked(2));
     delete items;
-    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1gr\xc3\xbcn\n0caf\xe9\n1\n1\n");
+    // Shown readably, written back as the bytes they were.
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1gr\xc3\xbcn\n0caf\xe9 &euro;\n1\n1\n");
 }
 
 TEST_F(ItemsWindowTest, SiteWithoutItemFileShowsNothingAndWritesNothing) {

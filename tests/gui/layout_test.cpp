@@ -62,7 +62,7 @@ struct DialogLayout : MyDialog1 {
         : MyDialog1(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(530, 239),
                     wxDEFAULT_DIALOG_STYLE) {}
     using MyDialog1::m_button, MyDialog1::m_checkBoxWatch, MyDialog1::m_panel,
-        MyDialog1::m_staticTextMessage;
+        MyDialog1::m_scrolledMessage, MyDialog1::m_staticTextMessage;
 };
 
 }  // namespace
@@ -166,9 +166,11 @@ TEST_F(LayoutTest, ItemsWindowGivesExtraHeightToTheList) {
 
 TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
     std::unique_ptr<DialogLayout> dialog(new DialogLayout);
-    ExpectControls(dialog->m_panel, {{"wxStaticText", "", "staticText"},
+    ExpectControls(dialog->m_panel, {{"wxScrolledWindow", "", "scrolledMessage"},
                                      {"wxCheckBox", "watch this Item further on", "check"},
                                      {"wxButton", "OK", "button"}});
+    // The message sits in a window of its own, which scrolls when it is long.
+    ExpectControls(dialog->m_scrolledMessage, {{"wxStaticText", "", "staticText"}});
     EXPECT_EQ(dialog->GetName(), "dialog");
     EXPECT_TRUE(dialog->m_checkBoxWatch->GetValue());
     EXPECT_FALSE(dialog->m_checkBoxWatch->Is3State());

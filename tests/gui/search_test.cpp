@@ -80,10 +80,51 @@ TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"beep", "browser " + site,
                                         "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
-                                            "\nBei Eintrag:\npreis 10 & 20 euro\n"}));
+                                            "\nBei Eintrag:\npreis 10 & 20 euro\nvorher:\npreis "
+                                            "100 euro\n"}));
     EXPECT_FALSE(mainWindowShown);
     EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{site});
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0preis 10 & 20 euro\n1zwei\n");
+}
+
+TEST_F(SearchTest, TheDialogShowsBeforeAndNowReadablyForAWindows1252Page) {
+    const std::string site = server.Url("/koeln");
+    // A page in Windows-1252 with an entity outside those the comparison decodes.
+    server.SetPage("/koeln", TestServer::Page{"<p>Wetter in K\xf6ln-S\xfc"
+                                              "d: 4,60 &euro;</p>",
+                                              200,
+                                              {},
+                                              "text/html; charset=windows-1252"});
+    WriteBytes(ItemFileName(site),
+               "1wetter in k\xf6ln-s\xfc"
+               "d: 3,10 &euro;\n");
+    WriteSiteList({site});
+    wxTEST_DIALOG(delete new FR, Answer(wxExpectModal<CF>::keepWatching));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
+                             Umlaut("\nBei Eintrag:\nwetter in köln-süd: 4,60 €\n"
+                                    "vorher:\nwetter in köln-süd: 3,10 €\n"));
+    // What is stored and compared keeps the page's bytes.
+    EXPECT_EQ(ReadBytes(ItemFileName(site)),
+              "1wetter in k\xf6ln-s\xfc"
+              "d: 4,60 &euro;\n");
+}
+
+TEST_F(SearchTest, TheDialogListsTheOtherChangedPositionsOfTheSite) {
+    const std::string site = server.Url("/shop");
+    server.SetPage("/shop",
+                   "<h1>Laden</h1><p>Brot: 2,50 &#8364;</p><p>neu: K&auml;se</p><p>Milch</p>");
+    WriteBytes(ItemFileName(site), "1laden\n1brot: 2,20 &#8364;\n1milch\n");
+    WriteSiteList({site});
+    wxTEST_DIALOG(delete new FR, Answer(wxExpectModal<CF>::keepWatching));
+    ASSERT_EQ(events.size(), 3u);
+    // The inserted item shifts "milch" to a position of its own.
+    EXPECT_EQ(events[2], "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
+                             Umlaut("\nBei Eintrag:\nbrot: 2,50 €\nvorher:\nbrot: 2,20 €\n\n"
+                                    "Weitere geänderte Einträge dieser Seite (vorher → jetzt):\n"
+                                    "milch → neu: kaese\n"
+                                    "(kein Eintrag an dieser Stelle) → milch\n"));
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1laden\n1brot: 2,50 &#8364;\n1neu: kaese\n1milch\n");
 }
 
 TEST_F(SearchTest, DialogAnswersSetTheFlag) {

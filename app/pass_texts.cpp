@@ -1,5 +1,5 @@
-// Why a download failed, in the user's words: the failure line of the message table
-// for the address, and a line with the reason.
+// What a pass tells the user, in the user's words: what changed on a site, and why a
+// download failed.
 #include "app/main_frame.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
@@ -41,4 +41,26 @@ wxString FR::DescribeFailure(const FailedSite& site) const {
                                 : wxString::FromUTF8(failure.detail);
     return Message(5, BytesToDisplay(site.address), none, none, none) +
            Message(ReasonMessage(failure.reason), detail, none, none, none) + wxS("\n");
+}
+
+wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
+    const wxString none;
+    const auto before = [this](const ItemChange& change) {
+        return change.before.empty() ? Text(53) : ItemToDisplay(change.before);
+    };
+    const ItemChange& asked = changes.listed.front();
+    wxString text = Message(4, BytesToDisplay(address), ItemToDisplay(asked.now), none, none);
+    text += Text(52) + wxS("\n") + before(asked) + wxS("\n");
+    if (changes.listed.size() > 1) {
+        text += wxS("\n") + Text(54) + wxS("\n");
+        for (size_t i = 1; i < changes.listed.size(); ++i) {
+            const ItemChange& change = changes.listed[i];
+            text += before(change) + Text(55) + ItemToDisplay(change.now) + wxS("\n");
+        }
+        if (changes.unlisted > 0) {
+            text += Message(56, wxString::Format("%zu", changes.unlisted), none, none, none) +
+                    wxS("\n");
+        }
+    }
+    return text;
 }
