@@ -98,7 +98,7 @@ single() {
     head -n 1 "$work/$name.txt" | "$pass_bin" --single --runs "$runs" | awk '/^median/{print $2}'
 }
 
-# The pass as it was before downloads overlapped: one comparing run, as it is slow.
+# The pass with one download at a time: one comparing run, as it is slow.
 before() {
     local name=$1
     "$pass_bin" --sequential --runs 1 <"$work/$name.txt" 2>/dev/null | awk '/^median/{print $2}'

@@ -6,6 +6,6 @@
 class wxCheckListBox;
 
 // Gives every row the same height and the text column `textWidth` pixels, before the
-// rows are added. The list looks and behaves as before; a text wider than the column
+// rows are added. The list looks and behaves the same; a text wider than the column
 // is cut at its edge.
 void UseUniformRows(wxCheckListBox* list, int textWidth);
