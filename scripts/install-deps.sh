@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Varnwatch need,
-# skipping the ones already there. Runs as root, or through sudo otherwise.
+# Installs the Debian 12 packages that building and running Varnwatch need, and with
+# --tests also those its tests and benchmarks need, skipping the ones already there.
+# Runs as root, or through sudo otherwise.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdg-utils librsvg2-common libx11-dev
+  xdg-utils librsvg2-common
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(desktop-file-utils appstream dpkg-dev file zlib1g-dev lintian openbox xdotool
-    x11-utils)
+  packages+=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
+    xvfb xauth libx11-dev openbox xdotool x11-utils
+    desktop-file-utils appstream dpkg-dev file lintian
+  )
 fi
 
 missing=()
