@@ -10,6 +10,8 @@
 //                                  server stops
 //   GET /endless/NAME              an HTML page that never ends: sent until the
 //                                  client hangs up or the server stops
+//   GET /count                     how many /page requests came so far, as a plain
+//                                  number: a pass that fetched a page twice shows
 //
 // Usage: page_server [--lifetime SECONDS] [--hold SECONDS]
 //
@@ -53,6 +55,7 @@ constexpr size_t kPieceBytes = 256 * 1024;
 // Written to once when the server stops; every wait also watches its read end.
 int g_stopPipe[2] = {-1, -1};
 std::atomic<int> g_connections{0};
+std::atomic<long> g_pageRequests{0};
 
 // How long a wait until `end` may poll; -1 (no end) for a wait without one.
 int PollTimeout(const std::optional<Clock::time_point>& end) {
@@ -165,14 +168,18 @@ void Serve(int fd, long holdSeconds) {
     static const std::regex page(R"(^GET /page/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
     static const std::regex dead(R"(^GET /dead/\w+ HTTP/1\.[01]\r\n)");
     static const std::regex endless(R"(^GET /endless/(\w+) HTTP/1\.[01]\r\n)");
+    static const std::regex count(R"(^GET /count HTTP/1\.[01]\r\n)");
     const std::string firstLine = request.substr(0, request.find("\r\n") + 2);
     std::smatch match;
     if (std::regex_search(firstLine, match, page)) {
+        ++g_pageRequests;
         const long delay = std::min(std::atol(match[1].str().c_str()), kLongestDelayMs);
         const long bytes = std::min(std::atol(match[2].str().c_str()), kLargestPage);
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
         if (delay > 0 && WaitFor(-1, due) == Wait::stopping) return;
         SendPage(fd, bytes, match[3]);
+    } else if (std::regex_search(firstLine, match, count)) {
+        Respond(fd, "200 OK", std::to_string(g_pageRequests.load()) + "\n");
     } else if (std::regex_search(firstLine, match, endless)) {
         Endless(fd, match[1]);
     } else if (std::regex_search(firstLine, match, dead)) {
