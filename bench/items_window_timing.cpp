@@ -7,7 +7,8 @@
 //
 // Prints, from creating the window, with the program's own event loop running after Show:
 //   filled   the window is made and its list filled (its constructor returned)
-//   shown    Show returned: the window is on screen with its list
+//   shown    Show returned: the window is mapped, with its list filled
+//   drawn    the window's panel was first painted: the frame is on screen
 //   answers  an event queued right after Show was handled: the toolkit has done all the
 //            work the new window gave it, and the program answers again
 //   tick     the first tick of a 10 ms timer started right after Show; timers run at
@@ -25,6 +26,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/checklst.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -105,7 +107,7 @@ protected:
 };
 
 struct Opening {
-    double filled, shown, answers, firstTick, longestStall, closing;
+    double filled, shown, drawn, answers, firstTick, longestStall, closing;
     unsigned lines;
 };
 
@@ -118,7 +120,7 @@ bool IsOpen(wxWindow* window) {
 // loop until an event queued right after Show has been handled, then closes the window.
 std::optional<Opening> OpenItemsWindow(FR* frame, const std::string& site) {
     wxGUIEventLoop loop;
-    std::optional<Clock::time_point> answered, firstTick;
+    std::optional<Clock::time_point> answered, drawn, firstTick;
     Clock::time_point lastTick;
     double longestStall = 0;
     wxTimer ticks, watchdog;
@@ -133,6 +135,14 @@ std::optional<Opening> OpenItemsWindow(FR* frame, const std::string& site) {
     const Clock::time_point start = Clock::now();
     SS* items = new SS(frame, wxString::FromUTF8(site));
     const Clock::time_point filled = Clock::now();
+    wxWindow* panel = items->FindWindowByName("panel", items);
+    if (panel != nullptr) {
+        panel->Bind(wxEVT_PAINT, [panel, &drawn](wxPaintEvent& event) {
+            wxPaintDC dc(panel);
+            if (!drawn) drawn = Clock::now();
+            event.Skip();
+        });
+    }
     items->Show();
     items->SetIcon(VarnIcon());
     const Clock::time_point shown = Clock::now();
@@ -146,7 +156,7 @@ std::optional<Opening> OpenItemsWindow(FR* frame, const std::string& site) {
     loop.Run();
     ticks.Stop();
     watchdog.Stop();
-    if (!answered || !firstTick) {
+    if (!answered || !firstTick || !drawn) {
         std::fprintf(stderr, "items_window_timing: the program never answered\n");
         return std::nullopt;
     }
@@ -160,13 +170,10 @@ std::optional<Opening> OpenItemsWindow(FR* frame, const std::string& site) {
     const Clock::time_point giveUp = closing + std::chrono::seconds(120);
     while (IsOpen(items) && Clock::now() < giveUp) wxTheApp->Yield(true);
     const Clock::time_point closed = Clock::now();
-    return Opening{Between(start, filled),
-                   Between(start, shown),
-                   Between(start, *answered),
-                   Between(start, *firstTick),
-                   longestStall,
-                   Between(closing, closed),
-                   lines};
+    return Opening{Between(start, filled),     Between(start, shown),
+                   Between(start, *drawn),     Between(start, *answered),
+                   Between(start, *firstTick), longestStall,
+                   Between(closing, closed),   lines};
 }
 
 }  // namespace
@@ -204,11 +211,11 @@ int main(int argc, char** argv) {
         FR* frame = new FR;  // its first pass fails on the closed port
         frame->Show();
         wxTheApp->Yield(true);
-        std::printf("%-8s %-4s %8s %8s %8s %8s %8s %8s\n", "items", "run", "filled", "shown",
-                    "answers", "tick", "stall", "closing");
+        std::printf("%-8s %-4s %8s %8s %8s %8s %8s %8s %8s\n", "items", "run", "filled", "shown",
+                    "drawn", "answers", "tick", "stall", "closing");
         for (const int count : counts) {
             WriteItemFile(site, count);
-            std::vector<double> shown, answers, stall;
+            std::vector<double> shown, drawn, answers, stall;
             for (int run = 1; run <= runs && status == 0; ++run) {
                 const std::optional<Opening> opening = OpenItemsWindow(frame, site);
                 if (!opening || opening->lines != static_cast<unsigned>(count)) {
@@ -217,19 +224,20 @@ int main(int argc, char** argv) {
                     status = 1;
                     break;
                 }
-                std::printf("%-8d %-4d %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs\n", count, run,
-                            opening->filled, opening->shown, opening->answers, opening->firstTick,
-                            opening->longestStall, opening->closing);
+                std::printf("%-8d %-4d %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs\n", count,
+                            run, opening->filled, opening->shown, opening->drawn, opening->answers,
+                            opening->firstTick, opening->longestStall, opening->closing);
                 std::fflush(stdout);
                 shown.push_back(opening->shown);
+                drawn.push_back(opening->drawn);
                 answers.push_back(opening->answers);
                 stall.push_back(opening->longestStall);
             }
             if (status != 0) break;
             std::printf(
-                "median %d items: shown %.3f s, answers %.3f s, longest stall %.3f s "
-                "(goal: show and answer within 1.3 s)\n",
-                count, Median(shown), Median(answers), Median(stall));
+                "median %d items: shown %.3f s, drawn %.3f s, answers %.3f s, longest "
+                "stall %.3f s (goal: show and answer within 1.3 s)\n",
+                count, Median(shown), Median(drawn), Median(answers), Median(stall));
         }
         std::printf("dialogs dismissed: %d (the first pass's failure list)\n", dialogs.dismissed);
         frame->Destroy();

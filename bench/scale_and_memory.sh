@@ -5,8 +5,8 @@
 # Usage: bench/scale_and_memory.sh [BUILD_DIR]     (default: build)
 # Environment:
 #   RUNS=N         runs of each scale figure; the tables show medians (default 3)
-#   SCALE="..."    site counts of the scale table (default "1000 5000")
-#   BIG="..."      page counts of the memory table (default "64 128")
+#   SCALE="..."    site counts of the scale table (default "1000 5000"; "" skips it)
+#   BIG="..."      page counts of the memory table (default "64 128"; "" skips it)
 #   BIG_RUNS=N     runs of each big-page figure (default 1: a run of 128 takes minutes)
 #
 # 1. Scale: COUNT sites of 20 KB at 0 ms. Varnwatch's first pass (every item file new)
@@ -14,9 +14,10 @@
 #    through the core (bench/pass_timing: the whole program cannot start without a
 #    display), against urlwatch's first and second run on the same pages (installed
 #    from Debian when missing). Times, time per site, peak resident memory.
-# 2. Memory: COUNT pages of 16 MiB, the page server's largest. A first and a second
-#    pass in one process; its peak resident memory against the bytes the pass may have
-#    in flight (at most 64 transfers of 16 MiB: 1 GiB).
+# 2. Memory: COUNT pages of 16 MiB, the page server's largest. The first and the second
+#    pass, each in a process of its own: peak resident memory against the bytes the pass
+#    may have in flight (at most 64 transfers of 16 MiB: 1 GiB), and how many pages the
+#    server was asked for (a page that timed out while still coming in is asked again).
 # 3. Durability: the 1,000-site first pass as built, beside bench/durable_write_timing
 #    writing the same number of item files of the same size staged together (as the
 #    pass does), one by one with a wait for the disk each, and unsynced.
@@ -26,8 +27,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${RUNS:-3}
-scale=${SCALE:-1000 5000}
-big=${BIG:-64 128}
+scale=${SCALE-1000 5000}
+big=${BIG-64 128}
 big_runs=${BIG_RUNS:-1}
 server_bin=$build/bench/page_server
 pass_bin=$build/bench/pass_timing
@@ -137,66 +138,80 @@ for count in $scale; do
     done
 done
 
-echo
-echo "1. Scale: sites of 20 KB at 0 ms; medians of $runs runs; per site in ms; peak RSS in MB"
-printf '%-7s %-6s %10s %8s %6s %10s %8s %6s %7s\n' sites pass varnwatch per_site rss \
-    urlwatch per_site rss ratio
-for count in $scale; do
-    for pass in first second; do
-        awk -v c="$count" -v p="$pass" -v a="${result[ours-$pass$count]}" \
-            -v ar="${result[ours-$pass-rss$count]}" -v b="${result[uw-$pass$count]}" \
-            -v br="${result[uw-$pass-rss$count]}" 'BEGIN {
-            printf "%-7s %-6s %9.3fs %8.3f %6d %9.3fs %8.3f %6d %7.2f\n",
-                c, p, a, 1000 * a / c, ar, b, 1000 * b / c, br, a / b }'
-    done
-done
-echo "checks (Varnwatch: files written, sites failed, per run; urlwatch: NEW and ERROR in the"
-echo "first run, CHANGED and ERROR in the second):"
-for count in $scale; do
-    echo "  $count sites: Varnwatch first pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-first$count")]," \
-        "second pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-second$count")]"
-    echo "  $count sites: urlwatch [$(awk '{printf "%sNEW %s ERROR %s / CHANGED %s ERROR %s", (NR > 1 ? "; " : ""), $1, $2, $3, $4}' "$work/uw-check$count")]"
-done
-first=${scale%% *}
-last=${scale##* }
-if [ "$first" != "$last" ]; then
-    for pass in first second; do
-        awk -v p="$pass" -v a="${result[ours-$pass$first]}" -v ac="$first" \
-            -v b="${result[ours-$pass$last]}" -v bc="$last" 'BEGIN {
-            printf "Varnwatch %s pass, time per site at %d sites / at %d sites: %.2f\n",
-                p, bc, ac, (b / bc) / (a / ac) }'
-    done
-fi
-
-echo
-echo "2. Memory: pages of 16 MiB (all must arrive); a first and a second pass in one process"
-printf '%-6s %-4s %9s %9s %9s %9s %10s %6s %s\n' pages run first second requests peak_mb \
-    in_flight ratio "failed (first, second)"
-for count in $big; do
-    sites=$work/big$count.txt
-    make_sites "$sites" "$count" 16777216 "big${count}p"
-    for run in $(seq "$big_runs"); do
-        progress "$count pages of 16 MiB, run $run of $big_runs"
-        before=$(page_requests)
-        "$pass_bin" --runs 1 <"$sites" >"$work/big$count-$run.out" 2>"$work/big$count-$run.err" || true
-        requests=$(($(page_requests) - before))
-        failed=$(grep ' sites, ' "$work/big$count-$run.err" | awk '{printf "%s%s", (NR > 1 ? ", " : ""), $3}')
-        in_flight=$((count < 64 ? count * 16 : 64 * 16))
-        awk -v c="$count" -v r="$run" -v q="$requests" -v f="$failed" -v m="$in_flight" '
-            /^store /{s = $2} /^compare /{k = $2} /^peak_rss_mb /{p = $2}
-            END {printf "%-6s %-4s %8.3fs %8.3fs %9s %9s %10s %6.2f %s\n", c, r, s, k, q, p, m, p / m, f}' \
-            "$work/big$count-$run.out"
-        grep '    failed: ' "$work/big$count-$run.err" | sort -u | head -n 3 || true
-    done
-done
-echo "(requests: pages the server was asked for in both passes, twice the page count when"
-echo " every page came in one try; in_flight: MiB of 64 transfers at most; goal: ratio <= 1.5)"
-
-echo
+# Before the big pages: deleting their gigabytes of item files slows the disk's syncs for
+# a while after.
 files=1000
 bytes=${item_bytes:-20480}
 progress "durable writes of $files files of $bytes bytes"
 "$write_bin" --files "$files" --bytes "$bytes" --runs "$runs" --dir "$work" >"$work/writes.out"
+
+if [ -n "$scale" ]; then
+    echo
+    echo "1. Scale: sites of 20 KB at 0 ms; medians of $runs runs; per site in ms; peak RSS in MB"
+    printf '%-7s %-6s %10s %8s %6s %10s %8s %6s %7s\n' sites pass varnwatch per_site rss \
+        urlwatch per_site rss ratio
+    for count in $scale; do
+        for pass in first second; do
+            awk -v c="$count" -v p="$pass" -v a="${result[ours-$pass$count]}" \
+                -v ar="${result[ours-$pass-rss$count]}" -v b="${result[uw-$pass$count]}" \
+                -v br="${result[uw-$pass-rss$count]}" 'BEGIN {
+                printf "%-7s %-6s %9.3fs %8.3f %6d %9.3fs %8.3f %6d %7.2f\n",
+                    c, p, a, 1000 * a / c, ar, b, 1000 * b / c, br, a / b }'
+        done
+    done
+    echo "checks (Varnwatch: files written, sites failed, per run; urlwatch: NEW and ERROR in the"
+    echo "first run, CHANGED and ERROR in the second):"
+    for count in $scale; do
+        echo "  $count sites: Varnwatch first pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-first$count")]," \
+            "second pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-second$count")]"
+        echo "  $count sites: urlwatch [$(awk '{printf "%sNEW %s ERROR %s / CHANGED %s ERROR %s", (NR > 1 ? "; " : ""), $1, $2, $3, $4}' "$work/uw-check$count")]"
+    done
+    first=${scale%% *}
+    last=${scale##* }
+    if [ "$first" != "$last" ]; then
+        for pass in first second; do
+            awk -v p="$pass" -v a="${result[ours-$pass$first]}" -v ac="$first" \
+                -v b="${result[ours-$pass$last]}" -v bc="$last" 'BEGIN {
+                printf "Varnwatch %s pass, time per site at %d sites / at %d sites: %.2f\n",
+                    p, bc, ac, (b / bc) / (a / ac) }'
+        done
+    fi
+fi
+
+if [ -n "$big" ]; then
+    echo
+    echo "2. Memory: pages of 16 MiB (all must arrive); the first pass (every item file new) and the"
+    echo "   second (pages unchanged), each in a process of its own"
+    printf '%-6s %-4s %-7s %9s %9s %7s %8s %10s %6s\n' pages run pass seconds requests failed \
+        peak_mb in_flight ratio
+    for count in $big; do
+        sites=$work/big$count.txt
+        make_sites "$sites" "$count" 16777216 "big${count}p"
+        in_flight=$((count < 64 ? count * 16 : 64 * 16))
+        for run in $(seq "$big_runs"); do
+            dir=$work/big$count-$run
+            for pass in first second; do
+                progress "$count pages of 16 MiB, run $run of $big_runs, $pass pass"
+                before=$(page_requests)
+                read -r seconds peak written failed < <(ours_pass "$sites" "$dir" "$dir-$pass")
+                requests=$(($(page_requests) - before))
+                awk -v c="$count" -v r="$run" -v p="$pass" -v s="$seconds" -v q="$requests" \
+                    -v f="$failed" -v k="$peak" -v m="$in_flight" 'BEGIN {
+                    printf "%-6s %-4s %-7s %8.3fs %9s %7s %8s %10s %6.2f\n", c, r, p, s, q, f, k, m, k / m }'
+                grep '    failed: ' "$dir-$pass.err" | head -n 3 || true
+                if [ "$pass" = first ] && [ "$written" != "$count" ]; then
+                    echo "    only $written item files written"
+                fi
+            done
+            rm -rf "$dir"
+        done
+    done
+    echo "(requests: pages the server was asked for; more than the page count when pages came"
+    echo " twice. in_flight: MiB of pages that the transfers running at once may hold, at most"
+    echo " 64 x 16 MiB. Goal: ratio of peak memory to it at most 1.5)"
+fi
+
+echo
 echo "3. Durability: $files item files of $bytes bytes, all new; medians of $runs runs"
 pass=${result[ours-first1000]:-}
 awk -v pass="$pass" -v n="$files" '
