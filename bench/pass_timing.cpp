@@ -7,13 +7,16 @@
 // each pass tells how many sites failed (and why, for the first few), how many dialogs
 // and other alerts it raised and how many item files it wrote.
 //
-// Usage: pass_timing [--runs N] [--dir DIR] [--sequential | --single] < sites.txt
+// Usage: pass_timing [--runs N] [--dir DIR] [--sequential | --single | --fetch-only]
+//                    < sites.txt
 //   --runs N      comparing passes after the first (default 3; 0 for the first alone)
 //   --dir DIR     keeps the item files in DIR (made when missing) instead of a fresh
 //                 temporary directory, so that a later run passes over what this one
 //                 stored: its first pass then finds them and compares
 //   --sequential  downloads one site after the other
 //   --single      times one download of the first site alone instead of passes
+//   --fetch-only  times downloads of all sites as a pass makes them, each page dropped
+//                 as it arrives: what the downloads cost without the comparing
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -173,6 +176,22 @@ int main(int argc, char** argv) {
     }
     const int runs = Runs(argc, argv);
     std::vector<double> timings;
+
+    if (HasFlag(argc, argv, "--fetch-only")) {
+        for (int run = 0; run < std::max(runs, 1); ++run) {
+            size_t failed = 0;
+            const Clock::time_point start = Clock::now();
+            DownloadPages({})(sites, [&failed](size_t, FetchResult result) {
+                if (result.failure) ++failed;
+            });
+            timings.push_back(SecondsSince(start));
+            std::printf("fetch %.3f\n", timings.back());
+            std::fprintf(stderr, "  %zu sites, %zu failed\n", sites.size(), failed);
+        }
+        std::printf("median %.3f\n", Median(timings));
+        std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
+        return 0;
+    }
 
     if (HasFlag(argc, argv, "--single")) {
         for (int run = 0; run < std::max(runs, 1); ++run) {

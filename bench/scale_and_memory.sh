@@ -18,6 +18,7 @@
 #    pass, each in a process of its own: peak resident memory against the bytes the pass
 #    may have in flight (at most 64 transfers of 16 MiB: 1 GiB), and how many pages the
 #    server was asked for (a page that timed out while still coming in is asked again).
+#    Then the same downloads alone, each page dropped as it arrives, for comparison.
 # 3. Durability: the 1,000-site first pass as built, beside bench/durable_write_timing
 #    writing the same number of item files of the same size staged together (as the
 #    pass does), one by one with a wait for the disk each, and unsynced.
@@ -198,16 +199,30 @@ if [ -n "$big" ]; then
                 awk -v c="$count" -v r="$run" -v p="$pass" -v s="$seconds" -v q="$requests" \
                     -v f="$failed" -v k="$peak" -v m="$in_flight" 'BEGIN {
                     printf "%-6s %-4s %-7s %8.3fs %9s %7s %8s %10s %6.2f\n", c, r, p, s, q, f, k, m, k / m }'
-                grep '    failed: ' "$dir-$pass.err" | head -n 3 || true
+                if [ "$failed" != 0 ]; then
+                    echo "    not every page arrived; the first that did not:"
+                    grep '    failed: ' "$dir-$pass.err" | head -n 3 || true
+                fi
                 if [ "$pass" = first ] && [ "$written" != "$count" ]; then
                     echo "    only $written item files written"
                 fi
             done
             rm -rf "$dir"
+
+            progress "$count pages of 16 MiB, run $run of $big_runs, downloads alone"
+            before=$(page_requests)
+            "$pass_bin" --fetch-only --runs 1 <"$sites" >"$dir-fetch.out" 2>"$dir-fetch.err"
+            requests=$(($(page_requests) - before))
+            failed=$(sed -nE 's/.* ([0-9]+) failed.*/\1/p' "$dir-fetch.err")
+            awk -v c="$count" -v r="$run" -v q="$requests" -v f="$failed" -v m="$in_flight" '
+                /^fetch /{s = $2} /^peak_rss_mb /{k = $2}
+                END {printf "%-6s %-4s %-7s %8.3fs %9s %7s %8s %10s %6.2f\n", c, r, "fetch", s, q, f, k, m, k / m}' \
+                "$dir-fetch.out"
         done
     done
-    echo "(requests: pages the server was asked for; more than the page count when pages came"
-    echo " twice. in_flight: MiB of pages that the transfers running at once may hold, at most"
+    echo "(fetch: the same downloads with each page dropped as it arrives, nothing compared;"
+    echo " requests: pages the server was asked for, more than the page count when pages came"
+    echo " twice; in_flight: MiB of pages that the transfers running at once may hold, at most"
     echo " 64 x 16 MiB. Goal: ratio of peak memory to it at most 1.5)"
 fi
 
