@@ -160,12 +160,12 @@ if [ -n "$scale" ]; then
                     c, p, a, 1000 * a / c, ar, b, 1000 * b / c, br, a / b }'
         done
     done
-    echo "checks (Varnwatch: files written, sites failed, per run; urlwatch: NEW and ERROR in the"
-    echo "first run, CHANGED and ERROR in the second):"
+    echo "each run (Varnwatch: time, files written, sites failed; urlwatch: time and the NEW and"
+    echo "ERROR lines of the first run / time and the CHANGED and ERROR lines of the second):"
     for count in $scale; do
-        echo "  $count sites: Varnwatch first pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-first$count")]," \
-            "second pass [$(awk '{printf "%s%s written, %s failed", (NR > 1 ? "; " : ""), $3, $4}' "$work/ours-second$count")]"
-        echo "  $count sites: urlwatch [$(awk '{printf "%sNEW %s ERROR %s / CHANGED %s ERROR %s", (NR > 1 ? "; " : ""), $1, $2, $3, $4}' "$work/uw-check$count")]"
+        echo "  $count sites: Varnwatch first pass [$(awk '{printf "%s%ss %s written, %s failed", (NR > 1 ? "; " : ""), $1, $3, $4}' "$work/ours-first$count")]," \
+            "second pass [$(awk '{printf "%s%ss %s written, %s failed", (NR > 1 ? "; " : ""), $1, $3, $4}' "$work/ours-second$count")]"
+        echo "  $count sites: urlwatch [$(paste -d ' ' "$work/uw-first$count" "$work/uw-second$count" "$work/uw-check$count" | awk '{printf "%s%ss NEW %s ERROR %s / %ss CHANGED %s ERROR %s", (NR > 1 ? "; " : ""), $1, $5, $6, $3, $7, $8}' )]"
     done
     first=${scale%% *}
     last=${scale##* }
