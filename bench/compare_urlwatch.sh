@@ -126,7 +126,7 @@ done
 echo
 for name in slow fast dead; do
     errors=$(grep -c '^ERROR: ' "$work/urlwatch-$name/compare.log" || true)
-    echo "$name: last Varnwatch pass:$(tail -n 1 "$work/$name.ours.log");" \
+    echo "$name: last Varnwatch pass:$(grep ' sites, ' "$work/$name.ours.log" | tail -n 1);" \
         "urlwatch errors in $runs runs: $errors"
 done
 reference=$(single slow)

@@ -2,19 +2,22 @@
 // "port N" once it listens, and stops on SIGINT or SIGTERM, or by itself after
 // --lifetime seconds, so a forgotten one does not linger.
 //
-//   GET /page/DELAY_MS/BYTES/NAME  after DELAY_MS, an HTML page of BYTES bytes whose
-//                                  items all name NAME; the same bytes every time
+//   GET /page/DELAY_MS/BYTES/NAME  after DELAY_MS, an HTML page of BYTES bytes (at
+//                                  most 16 MiB) whose items all name NAME; the same
+//                                  bytes every time
 //   GET /dead/NAME                 never answered: the connection is held until the
 //                                  client gives up, --hold seconds pass or the
 //                                  server stops
 //   GET /endless/NAME              an HTML page that never ends: sent until the
 //                                  client hangs up or the server stops
+//   GET /count                     how many /page requests came so far, as a plain
+//                                  number: a pass that fetched a page twice shows
 //
 // Usage: page_server [--lifetime SECONDS] [--hold SECONDS]
 //
 // Plain sockets, a thread per connection and one request per connection: the server
 // must never be what a timing measures. Every client gets the same bytes (no
-// compression), and a burst of fifty connections finds room in the listen queue.
+// compression), and a burst of a thousand connections finds room in the listen queue.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -45,10 +50,12 @@ constexpr size_t kLongestRequest = 16 * 1024;
 constexpr long kLongestDelayMs = 60'000;
 constexpr long kLargestPage = 16 * 1024 * 1024;
 constexpr auto kRequestTimeout = std::chrono::seconds(10);
+constexpr size_t kPieceBytes = 256 * 1024;
 
 // Written to once when the server stops; every wait also watches its read end.
 int g_stopPipe[2] = {-1, -1};
 std::atomic<int> g_connections{0};
+std::atomic<long> g_pageRequests{0};
 
 // How long a wait until `end` may poll; -1 (no end) for a wait without one.
 int PollTimeout(const std::optional<Clock::time_point>& end) {
@@ -70,17 +77,7 @@ Wait WaitFor(int fd, const std::optional<Clock::time_point>& end) {
     }
 }
 
-std::string PageOf(long bytes, const std::string& name) {
-    std::string page = "<html><head><title>Site " + name + "</title></head><body>\n";
-    for (long item = 1; static_cast<long>(page.size()) < bytes; ++item) {
-        page += "<p>Site " + name + ", item " + std::to_string(item) + ": " +
-                std::to_string(item * 7 % 1000) + " EUR</p>\n";
-    }
-    page.resize(static_cast<size_t>(bytes));
-    return page;
-}
-
-bool SendAll(int fd, const std::string& data) {
+bool SendAll(int fd, std::string_view data) {
     for (size_t sent = 0; sent < data.size();) {
         const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
@@ -90,10 +87,45 @@ bool SendAll(int fd, const std::string& data) {
     return true;
 }
 
+std::string Header(const char* status, size_t length) {
+    return std::string("HTTP/1.1 ") + status +
+           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+           std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+}
+
 void Respond(int fd, const char* status, const std::string& body) {
-    SendAll(fd, std::string("HTTP/1.1 ") + status +
-                    "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    SendAll(fd, Header(status, body.size()) + body);
+}
+
+// The items of a page follow each other without end; a page of N bytes is the first N
+// bytes of that text.
+void AppendItem(std::string& text, const std::string& name, long item) {
+    char digits[24];
+    text += "<p>Site ";
+    text += name;
+    text += ", item ";
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, item).ptr);
+    text += ": ";
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, item * 7 % 1000).ptr);
+    text += " EUR</p>\n";
+}
+
+// Sends the page of `bytes` bytes whose items name `name`, made piece by piece as it
+// goes out: a 16 MB page starts arriving at once, and dozens of them being made at the
+// same time neither hold the server's memory nor keep the client waiting for a first
+// byte.
+void SendPage(int fd, long bytes, const std::string& name) {
+    if (!SendAll(fd, Header("200 OK", static_cast<size_t>(bytes)))) return;
+    std::string piece = "<html><head><title>Site " + name + "</title></head><body>\n";
+    piece.reserve(kPieceBytes + 256);
+    long item = 1;
+    for (long left = bytes; left > 0;) {
+        while (piece.size() < kPieceBytes) AppendItem(piece, name, item++);
+        const size_t length = std::min(piece.size(), static_cast<size_t>(left));
+        if (!SendAll(fd, std::string_view(piece).substr(0, length))) return;
+        left -= static_cast<long>(length);
+        piece.clear();
+    }
 }
 
 // Streams page text without end, in chunked encoding, until the client goes away.
@@ -136,14 +168,18 @@ void Serve(int fd, long holdSeconds) {
     static const std::regex page(R"(^GET /page/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
     static const std::regex dead(R"(^GET /dead/\w+ HTTP/1\.[01]\r\n)");
     static const std::regex endless(R"(^GET /endless/(\w+) HTTP/1\.[01]\r\n)");
+    static const std::regex count(R"(^GET /count HTTP/1\.[01]\r\n)");
     const std::string firstLine = request.substr(0, request.find("\r\n") + 2);
     std::smatch match;
     if (std::regex_search(firstLine, match, page)) {
+        ++g_pageRequests;
         const long delay = std::min(std::atol(match[1].str().c_str()), kLongestDelayMs);
         const long bytes = std::min(std::atol(match[2].str().c_str()), kLargestPage);
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
         if (delay > 0 && WaitFor(-1, due) == Wait::stopping) return;
-        Respond(fd, "200 OK", PageOf(bytes, match[3]));
+        SendPage(fd, bytes, match[3]);
+    } else if (std::regex_search(firstLine, match, count)) {
+        Respond(fd, "200 OK", std::to_string(g_pageRequests.load()) + "\n");
     } else if (std::regex_search(firstLine, match, endless)) {
         Endless(fd, match[1]);
     } else if (std::regex_search(firstLine, match, dead)) {

@@ -3,13 +3,23 @@
 // every dialog at once. The first pass stores the item files; the passes after it
 // compare, as every hourly pass does. Prints one line per pass ("store SECONDS",
 // "compare SECONDS"), then "median SECONDS" of the comparing passes and
-// "peak_rss_mb MB", the most memory the process held at any time.
+// "peak_rss_mb MB", the most memory the process held at any time. On standard error,
+// each pass tells how many sites failed (and why, for the first few), how many dialogs
+// and other alerts it raised and how many item files it wrote.
 //
-// Usage: pass_timing [--runs N] [--sequential | --single] < sites.txt
+// Usage: pass_timing [--runs N] [--dir DIR] [--sequential | --single | --fetch-only]
+//                    < sites.txt
+//   --runs N      comparing passes after the first (default 3; 0 for the first alone)
+//   --dir DIR     keeps the item files in DIR (made when missing) instead of a fresh
+//                 temporary directory, so that a later run passes over what this one
+//                 stored: its first pass then finds them and compares
 //   --sequential  downloads one site after the other
 //   --single      times one download of the first site alone instead of passes
+//   --fetch-only  times downloads of all sites as a pass makes them, each page dropped
+//                 as it arrives: what the downloads cost without the comparing
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +27,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "net/web_page.h"
@@ -66,17 +78,71 @@ bool HasFlag(int argc, char** argv, const char* flag) {
     return false;
 }
 
-int Runs(int argc, char** argv) {
+const char* Option(int argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     }
-    return 3;
+    return nullptr;
+}
+
+int Runs(int argc, char** argv) {
+    const char* runs = Option(argc, argv, "--runs");
+    return runs == nullptr ? 3 : std::max(0, std::atoi(runs));
+}
+
+// What tells one version of a file from another: a replaced file is a new inode, and a
+// file rewritten in place has a new modification time.
+using FileVersions = std::map<std::string, std::tuple<ino_t, long, long>>;
+
+FileVersions FilesInWorkingDirectory() {
+    FileVersions versions;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        struct stat info {};
+        if (stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        versions[entry.path().filename()] = {info.st_ino, info.st_mtim.tv_sec,
+                                             info.st_mtim.tv_nsec};
+    }
+    return versions;
+}
+
+int FilesWritten(const FileVersions& before, const FileVersions& after) {
+    int written = 0;
+    for (const auto& [name, version] : after) {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != version) ++written;
+    }
+    return written;
+}
+
+const char* ReasonName(DownloadFailure::Reason reason) {
+    switch (reason) {
+        case DownloadFailure::Reason::badAddress:
+            return "bad address";
+        case DownloadFailure::Reason::hostNotFound:
+            return "host not found";
+        case DownloadFailure::Reason::refused:
+            return "refused";
+        case DownloadFailure::Reason::timedOut:
+            return "timed out";
+        case DownloadFailure::Reason::serverError:
+            return "server error";
+        case DownloadFailure::Reason::tooLarge:
+            return "too large";
+        case DownloadFailure::Reason::tooManyRedirects:
+            return "too many redirects";
+        case DownloadFailure::Reason::redirectNotWeb:
+            return "redirect not to the web";
+        case DownloadFailure::Reason::other:
+            return "other";
+    }
+    return "?";
 }
 
 // One pass; reports what it saw on stderr, so a broken setup does not pass unnoticed
 // as a fast one.
 double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     CountingObserver observer;
+    const FileVersions before = FilesInWorkingDirectory();
     const Clock::time_point start = Clock::now();
     const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
                                          const PageArrival& arrived) {
@@ -85,8 +151,15 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     const std::vector<FailedSite> failed =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
     const double seconds = SecondsSince(start);
-    std::fprintf(stderr, "  %zu sites, %zu failed, %d dialogs, %d other alerts\n", sites.size(),
-                 failed.size(), observer.dialogs, observer.otherAlerts);
+    std::fprintf(stderr, "  %zu sites, %zu failed, %d dialogs, %d other alerts, %d files written\n",
+                 sites.size(), failed.size(), observer.dialogs, observer.otherAlerts,
+                 FilesWritten(before, FilesInWorkingDirectory()));
+    for (size_t i = 0; i < failed.size() && i < 3; ++i) {
+        std::fprintf(stderr, "    failed: %s (%s%s%s)\n", failed[i].address.c_str(),
+                     ReasonName(failed[i].failure.reason),
+                     failed[i].failure.detail.empty() ? "" : ": ",
+                     failed[i].failure.detail.c_str());
+    }
     return seconds;
 }
 
@@ -104,8 +177,24 @@ int main(int argc, char** argv) {
     const int runs = Runs(argc, argv);
     std::vector<double> timings;
 
+    if (HasFlag(argc, argv, "--fetch-only")) {
+        for (int run = 0; run < std::max(runs, 1); ++run) {
+            size_t failed = 0;
+            const Clock::time_point start = Clock::now();
+            DownloadPages({})(sites, [&failed](size_t, FetchResult result) {
+                if (result.failure) ++failed;
+            });
+            timings.push_back(SecondsSince(start));
+            std::printf("fetch %.3f\n", timings.back());
+            std::fprintf(stderr, "  %zu sites, %zu failed\n", sites.size(), failed);
+        }
+        std::printf("median %.3f\n", Median(timings));
+        std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
+        return 0;
+    }
+
     if (HasFlag(argc, argv, "--single")) {
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; run < std::max(runs, 1); ++run) {
             const Clock::time_point start = Clock::now();
             WebPage page("", 5);
             const bool ok = page.Get(sites.front(), false);
@@ -116,9 +205,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Item files go to the working directory, so every run gets an empty one.
+    // Item files go to the working directory, so every run gets an empty one unless it
+    // is told to go on from an earlier one.
+    const char* kept = Option(argc, argv, "--dir");
     std::string pattern = (std::filesystem::temp_directory_path() / "pass-timing-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
+    if (kept != nullptr) {
+        pattern = kept;
+        std::filesystem::create_directories(pattern);
+    } else if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("pass_timing: mkdtemp");
         return 1;
     }
@@ -130,9 +224,9 @@ int main(int argc, char** argv) {
         timings.push_back(TimedPass(sites, sequential));
         std::printf("compare %.3f\n", timings.back());
     }
-    std::printf("median %.3f\n", Median(timings));
+    if (!timings.empty()) std::printf("median %.3f\n", Median(timings));
     std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
+    if (kept == nullptr) std::filesystem::remove_all(pattern);
     return 0;
 }
