@@ -45,6 +45,9 @@ void SS::FillList() {
     // One measured row stands for all: a page of tens of thousands of items shows at once.
     const int textWidth = items.empty() ? 0 : m_checkListItems->GetTextExtent(items[widest]).x;
     UseUniformRows(m_checkListItems, std::max(textWidth + textWidth / 10 + 20, 600));
+    // The list's best size would be measured from every one of its texts; it takes the
+    // window's room anyway, so a minimum stands in for it.
+    m_checkListItems->SetMinSize(FromDIP(wxSize(200, 100)));
     m_checkListItems->Freeze();
     m_checkListItems->Append(items);
     // An empty line has no flag; the search pass reads it as watched, and so do we.
