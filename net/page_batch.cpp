@@ -20,9 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kWaitingInterval{50};
 constexpr int kPollMilliseconds = 50;
 
-// A transfer that received data this shortly before it timed out was still coming in.
-constexpr std::chrono::seconds kStillArriving{1};
-
 // What the bodies of one batch may hold together. With every transfer within its page
 // limit, endless answers from many sites at once would still add up to gigabytes.
 constexpr size_t kBatchBodyBudget = size_t{5} * 256 * 1024 * 1024;  // 1.25 GiB
@@ -76,12 +73,12 @@ public:
     CURL* handle() const { return m_handle.get(); }
     size_t index() const { return m_index; }
 
-    // Whether the transfer failed for a reason it may not have alone: it timed out while
-    // its data was still coming in, or the batch made it stop.
+    // Whether the transfer failed for a reason it may not have alone: it timed out with
+    // its page coming in, or the batch made it stop. (How recently its data came says
+    // little: while a page that arrived is compared, the others wait.)
     bool WorthAnotherTry(CURLcode result) const {
         if (result == CURLE_WRITE_ERROR) return m_crowdedOut;
-        return result == CURLE_OPERATION_TIMEDOUT && m_lastData &&
-               Clock::now() - *m_lastData < kStillArriving;
+        return result == CURLE_OPERATION_TIMEDOUT && m_receivedBody;
     }
 
     // What came of the transfer; the body moves into the result.
@@ -113,7 +110,7 @@ private:
         if (body.empty()) transfer.ReserveDeclaredSize();
         const size_t taken = EasyHandle::AppendToBody(data, size, count, &body);
         budget.held += taken;
-        transfer.m_lastData = Clock::now();
+        transfer.m_receivedBody = true;
         return taken;
     }
 
@@ -137,7 +134,7 @@ private:
     CURLM* m_multi = nullptr;
     bool m_addressTaken = false;
     bool m_crowdedOut = false;
-    std::optional<Clock::time_point> m_lastData;
+    bool m_receivedBody = false;
 };
 
 }  // namespace

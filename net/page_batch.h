@@ -23,9 +23,9 @@ using PageArrival = std::function<void(size_t index, FetchResult result)>;
 // downloads end, on the calling thread. At most settings.maxTransfers run at a time;
 // each one's time-out counts from its own start, so waiting for a free slot never eats
 // into it. Transfers that share the line may all time out together where each alone
-// would have come down in time: a transfer that timed out while its data was still
-// coming in, or that was stopped because the batch held too much, is fetched once more
-// on its own after the others. One that never answered is not, so a dead site costs
+// would have come down in time: a transfer that timed out with its page coming in, or
+// that was stopped because the batch held too much, is fetched once more on its own
+// after the others. One that never sent any of its page is not, so a dead site costs
 // one time-out. `whileWaiting`, when set, is called about every 50 ms while transfers
 // are under way.
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,

@@ -1,33 +1,41 @@
 #include "watch/line_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "watch/durable_write.h"
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\n' && bytes[i] != '\r') continue;
-        lines.emplace_back(bytes.substr(start, i - start));
+        lines.push_back(bytes.substr(start, i - start));
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
     return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    const std::vector<std::string_view> views = SplitLineViews(bytes);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 static std::string ErrnoText(const std::string& action, const std::string& path) {
     return action + " '" + path + "': " + std::strerror(errno);
 }
 
-LineFileContent ReadLineFile(const std::string& path) {
-    LineFileContent content;
+FileBytes ReadFileBytes(const std::string& path) {
+    FileBytes content;
     if (path.find('\0') != std::string::npos) return content;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -38,6 +46,9 @@ LineFileContent ReadLineFile(const std::string& path) {
         return content;
     }
     std::string bytes;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -53,8 +64,17 @@ LineFileContent ReadLineFile(const std::string& path) {
     }
     ::close(fd);
     content.status = LineFileStatus::ok;
-    content.lines = SplitLines(bytes);
     content.bytes = std::move(bytes);
+    return content;
+}
+
+LineFileContent ReadLineFile(const std::string& path) {
+    FileBytes file = ReadFileBytes(path);
+    LineFileContent content;
+    content.status = file.status;
+    content.lines = SplitLines(file.bytes);
+    content.bytes = std::move(file.bytes);
+    content.error = std::move(file.error);
     return content;
 }
 

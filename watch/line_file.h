@@ -9,6 +9,12 @@
 
 enum class LineFileStatus { ok, missing, unreadable };
 
+struct FileBytes {
+    LineFileStatus status = LineFileStatus::missing;
+    std::string bytes;  // when status is ok
+    std::string error;  // set when status is unreadable
+};
+
 struct LineFileContent {
     LineFileStatus status = LineFileStatus::missing;
     std::vector<std::string> lines;
@@ -17,8 +23,11 @@ struct LineFileContent {
 };
 
 std::vector<std::string> SplitLines(std::string_view bytes);
+// The same lines as views into `bytes`, for reading a large file without a copy of each.
+std::vector<std::string_view> SplitLineViews(std::string_view bytes);
 
 // A path with a zero byte in it names no file that can exist: it reads as missing.
+FileBytes ReadFileBytes(const std::string& path);
 LineFileContent ReadLineFile(const std::string& path);
 
 // The bytes of a file of these lines: each one followed by a line feed.

@@ -23,6 +23,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 std::string NormaliseItem(std::string item) {
+    // Most items hold none of what the steps look for.
+    if (item.find_first_of("\n\r&\xdc") == std::string::npos) return item;
     static constexpr std::string_view kSteps[][2] = {
         {"\n", ""},      {"\r", ""},       {"&amp;", "&"},    {"&#124;", "|"},
         {"&nbsp;", " "}, {"&uuml;", "ue"}, {"&ouml;", "oe"},  {"&auml;", "ae"},

@@ -79,7 +79,7 @@ private:
     // the user is staged at once; one that does waits in the outcome.
     void Examine(size_t site, std::string page, SiteOutcome& outcome, PendingWrites& writes) {
         const std::string fileName = ItemFileName(m_sites[site]);
-        const LineFileContent stored = ReadLineFile(fileName);
+        const FileBytes stored = ReadFileBytes(fileName);
         if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
         LowerAsciiLetters(page);
         if (page.find("</frameset>") != std::string::npos) {
@@ -87,6 +87,7 @@ private:
             return;
         }
         CodeRangeCursor code(CodeRanges(page));
+        const size_t pageBytes = page.size();
         PageScanner scanner;
         scanner.SetPage(std::move(page));
         // A site without an item file is new until a pass has stored its items: a
@@ -94,25 +95,24 @@ private:
         // "all changed".
         const bool newSite = stored.status == LineFileStatus::missing;
         SiteCheck check = CheckSiteItems(
-            stored.lines,
+            SplitLineViews(stored.bytes),
             [&scanner, &code](std::string& item, bool& inCode) {
                 if (!scanner.NextItem(item)) return false;
                 inCode = code.Contains(scanner.LastItemOffset());
                 return true;
             },
-            newSite);
+            newSite, pageBytes);
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
-        if (check.lines.empty()) return;
+        if (check.bytes.empty()) return;
         if (!check.changes.empty()) {
             outcome.asking = std::move(check);
             return;
         }
-        std::string bytes = JoinLines(check.lines);
         // Most hourly passes change nothing: a file that would stay as it is is not
         // written at all.
-        if (stored.status == LineFileStatus::ok && bytes == stored.bytes) return;
-        if (!writes.Stage(fileName, bytes, outcome.writeError)) return;
+        if (stored.status == LineFileStatus::ok && check.bytes == stored.bytes) return;
+        if (!writes.Stage(fileName, check.bytes, outcome.writeError)) return;
         m_staged.emplace(fileName, site);
     }
 
@@ -154,7 +154,7 @@ private:
         m_observer.OpenBrowser(address);
         check.Answer(m_observer.AskKeepWatching(address, check.changes));
         m_observer.ShowSearching();
-        WriteLineFileAtomically(ItemFileName(address), check.lines, outcome.writeError);
+        WriteFileAtomically(ItemFileName(address), check.bytes, outcome.writeError);
     }
 
     const std::vector<std::string>& m_sites;

@@ -1,11 +1,12 @@
 // Compares a site's page items with its stored lines, position by position, and
-// produces the lines to store and the changes to tell. Flags belong to positions, not
-// to texts.
+// produces the item file to store and the changes to tell. Flags belong to positions,
+// not to texts.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A watched position whose text is no longer in its stored line.
@@ -29,13 +30,16 @@ struct ChangeList {
 };
 
 struct SiteCheck {
-    // One line per item, flag and normalised text, with the flags as they stand before
-    // the user is asked.
-    std::vector<std::string> lines;
+    // The item file to store: one line per item, flag and normalised text, each ended by
+    // a line feed (items hold none), with the flags as they stand before the user is
+    // asked. Empty when the page had no items.
+    std::string bytes;
     ChangeList changes;
 
     // Sets the flag of the position the user was asked about.
     void Answer(bool keepWatching);
+
+    size_t askedFlag = std::string::npos;  // where that flag stands in `bytes`
 };
 
 // Hands out the page's raw items in order until it returns false, and tells for each
@@ -44,6 +48,7 @@ using NextItem = std::function<bool(std::string& item, bool& inCode)>;
 
 // A new site (no item file yet) has no changes. A position without a stored line, on a
 // new site or beyond the stored ones, starts watched, unless its item stands in code:
-// then it starts unwatched, and so is no change either.
-SiteCheck CheckSiteItems(const std::vector<std::string>& storedLines, const NextItem& nextItem,
-                         bool newSite);
+// then it starts unwatched, and so is no change either. `expectedBytes` is room to make
+// for the new file at once (the page's size will do: its items take less).
+SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const NextItem& nextItem,
+                         bool newSite, size_t expectedBytes = 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "watch/line_file.h"
+
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -17,7 +19,7 @@ struct CheckRun {
 CheckRun Check(const Lines& stored, const Lines& pageItems, bool newSite, bool answer = true) {
     size_t next = 0;
     SiteCheck check = CheckSiteItems(
-        stored,
+        std::vector<std::string_view>(stored.begin(), stored.end()),
         [&](std::string& item, bool& inCode) {
             if (next == pageItems.size()) return false;
             item = pageItems[next++];
@@ -32,7 +34,7 @@ CheckRun Check(const Lines& stored, const Lines& pageItems, bool newSite, bool a
         run.asked.push_back(check.changes.listed.front().now);
         check.Answer(answer);
     }
-    run.newLines = check.lines;
+    run.newLines = SplitLines(check.bytes);
     return run;
 }
 
