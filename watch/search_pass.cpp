@@ -25,7 +25,7 @@ struct SiteOutcome {
     bool frameset = false;
     std::string readError;
     std::string writeError;
-    // A site whose change the user is asked about waits with its lines until then.
+    // A site whose change the user is asked about waits with its new file until then.
     std::optional<SiteCheck> asking;
     // A site that shares its item file with one listed before it is looked at only in
     // its turn, after that one's file is written, as if the sites came one by one.
