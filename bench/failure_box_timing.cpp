@@ -87,7 +87,9 @@ protected:
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
+    // The toolkit takes no arguments of ours.
+    int toolkitArgc = 1;
+    if (!wxEntryStart(toolkitArgc, argv)) {
         std::fprintf(stderr, "failure_box_timing: no display\n");
         return 1;
     }

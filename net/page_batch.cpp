@@ -1,11 +1,13 @@
 #include "net/page_batch.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -21,8 +23,9 @@ constexpr std::chrono::milliseconds kWaitingInterval{50};
 constexpr int kPollMilliseconds = 50;
 
 // What the bodies of one batch may hold together. With every transfer within its page
-// limit, endless answers from many sites at once would still add up to gigabytes.
-constexpr size_t kBatchBodyBudget = size_t{5} * 256 * 1024 * 1024;  // 1.25 GiB
+// limit, endless answers from many sites at once would still add up to gigabytes. Its
+// fair share, with 64 transfers at a time, is 16 MiB a transfer.
+constexpr size_t kBatchBodyBudget = size_t{1} << 30;
 
 // Bytes held by the bodies of the running transfers. When they pass the budget, a
 // transfer holding more than its fair share is stopped at its next write; one that
@@ -137,11 +140,21 @@ private:
     bool m_receivedBody = false;
 };
 
+// Bodies grow to megabytes and go once their page is compared. The C library would
+// raise its threshold for giving such blocks their own mapping as they are freed, and
+// keep later ones in its heap, where a batch of growing bodies leaves the heap in pieces
+// that the process keeps: a fixed threshold returns every large block when it is freed.
+void KeepLargeBlocksApart() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+}
+
 }  // namespace
 
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
                 const std::function<void()>& whileWaiting, const PageArrival& arrived) {
     if (addresses.empty()) return;
+    KeepLargeBlocksApart();
     std::vector<bool> told(addresses.size(), false);
     const auto tell = [&](size_t index, FetchResult result) {
         told[index] = true;
