@@ -10,6 +10,6 @@ ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 # The core tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARNWATCH_SANITIZE=ON \
   -DVARNWATCH_DEBIAN_HARDENING=OFF >/dev/null
-cmake --build "$root/build-asan" --target core_tests -j"$(nproc)"
+cmake --build "$root/build-asan" --target scan_tests core_tests -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -L core --output-on-failure -j"$(nproc)"
