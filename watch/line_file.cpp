@@ -73,7 +73,6 @@ LineFileContent ReadLineFile(const std::string& path) {
     LineFileContent content;
     content.status = file.status;
     content.lines = SplitLines(file.bytes);
-    content.bytes = std::move(file.bytes);
     content.error = std::move(file.error);
     return content;
 }

@@ -18,7 +18,6 @@ struct FileBytes {
 struct LineFileContent {
     LineFileStatus status = LineFileStatus::missing;
     std::vector<std::string> lines;
-    std::string bytes;  // the file as it is on disk, when status is ok
     std::string error;  // set when status is unreadable
 };
 

@@ -21,6 +21,7 @@ constexpr size_t kMaxTransfers = 64;
 
 // What became of one site, from the moment its page arrived until its turn comes.
 struct SiteOutcome {
+    std::string fileName;
     std::optional<DownloadFailure> failure;
     bool frameset = false;
     std::string readError;
@@ -51,7 +52,9 @@ public:
             }
             fetched.push_back(i);
             addresses.push_back(m_sites[i]);
-            if (!fileNames.insert(ItemFileName(m_sites[i])).second) m_outcomes[i].sharesFile = true;
+            SiteOutcome& outcome = m_outcomes[i];
+            outcome.fileName = ItemFileName(m_sites[i]);
+            outcome.sharesFile = !fileNames.insert(outcome.fileName).second;
         }
         PendingWrites writes;
         fetch(addresses, [&](size_t index, FetchResult result) {
@@ -78,7 +81,7 @@ private:
     // Compares the page with the site's item file. A file that needs no answer from
     // the user is staged at once; one that does waits in the outcome.
     void Examine(size_t site, std::string page, SiteOutcome& outcome, PendingWrites& writes) {
-        const std::string fileName = ItemFileName(m_sites[site]);
+        const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);
         if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
         LowerAsciiLetters(page);
@@ -143,18 +146,19 @@ private:
                 m_observer.ReportFrameset(address);
                 m_observer.ShowSearching();
             }
-            if (outcome.asking) Ask(address, *outcome.asking, outcome);
+            if (outcome.asking) Ask(address, outcome);
             if (!outcome.writeError.empty()) m_observer.ReportFileError(outcome.writeError);
         }
         return failed;
     }
 
-    void Ask(const std::string& address, SiteCheck& check, SiteOutcome& outcome) {
+    void Ask(const std::string& address, SiteOutcome& outcome) {
+        SiteCheck& check = *outcome.asking;
         m_observer.Beep();
         m_observer.OpenBrowser(address);
         check.Answer(m_observer.AskKeepWatching(address, check.changes));
         m_observer.ShowSearching();
-        WriteFileAtomically(ItemFileName(address), check.bytes, outcome.writeError);
+        WriteFileAtomically(outcome.fileName, check.bytes, outcome.writeError);
     }
 
     const std::vector<std::string>& m_sites;
