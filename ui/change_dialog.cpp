@@ -1,11 +1,10 @@
 #include "ui/change_dialog.h"
 
-#include <wx/display.h>
-
 #include <algorithm>
 
 #include "app/main_frame.h"
 #include "res/varn_icon.h"
+#include "ui/screen_area.h"
 
 CF::CF(FR* frame, const wxString& changeText)
     : MyDialog1(frame, wxID_ANY, wxS("Varn"), wxDefaultPosition, wxSize(530, 239),
@@ -26,9 +25,7 @@ CF::~CF() {}
 // the desktop in view; beyond that, the message scrolls. It never gets smaller than its
 // first size, and the user does not resize it.
 void CF::FitMessage() {
-    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
-    const wxRect screen =
-        wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect screen = ScreenAreaOf(this);
     // Long lines wrap at words; a word too long to wrap makes the message scroll sideways.
     m_staticTextMessage->Wrap(std::min(800, screen.width * 3 / 5));
     m_scrolledMessage->FitInside();

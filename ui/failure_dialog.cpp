@@ -1,8 +1,8 @@
 #include "ui/failure_dialog.h"
 
-#include <wx/display.h>
-
 #include <algorithm>
+
+#include "ui/screen_area.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ FailureDialog::FailureDialog(wxWindow* parent, const wxString& caption, const wx
                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_textCtrlFailures->ChangeValue(failures);
     m_textCtrlFailures->SetInsertionPoint(0);
-    const int display = wxDisplay::GetFromWindow(parent != nullptr ? parent : this);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
-    SetSize(FittingSize(failures, m_textCtrlFailures, screen));
+    SetSize(FittingSize(failures, m_textCtrlFailures, ScreenAreaOf(this)));
     CentreOnParent();
     m_button->SetFocus();
 }
