@@ -87,8 +87,10 @@ void FR::OnClose(wxCloseEvent& event) {
 
 void FR::Search() {
     // The countdown goes on inside a dialog of a running pass; a pass that falls due
-    // there must not start a second one within the first, which restarted the hour.
-    if (m_passRunning) return;
+    // there must not start a second one within the first, which restarted the hour. And
+    // a window that is closing starts none: a click that waited for the pass that held
+    // the close would otherwise start one on a window about to go.
+    if (m_passRunning || m_closeRequested) return;
     if (m_itemsWindowsOpen > 0) {
         m_passDue = true;
         return;

@@ -5,6 +5,8 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <atomic>
+
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gate.h"
@@ -57,6 +59,12 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         server.server().Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+            // The page held for a test is asked for by a pass the test starts; a pass
+            // that runs while the window opens gets it at once.
+            if (++heldRequests == 1 && !holdFirst) {
+                r.set_content("<p>neu</p>", "text/html");
+                return;
+            }
             asked.Open();
             r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
                           "text/html");
@@ -70,6 +78,8 @@ protected:
 
     Gate asked;
     Gate released;
+    std::atomic<int> heldRequests{0};
+    std::atomic<bool> holdFirst{true};
     TestServer server;
 };
 
@@ -151,4 +161,48 @@ TEST_F(CloseDuringPassTest, CloseWithoutAPassClosesAtOnce) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(ReadBytes("websites.txt"), "");
+}
+
+TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindow) {
+    const std::string held = server.Url("/held");
+    holdFirst = false;
+    FR* frame = OpenMainWindow({held});
+    ASSERT_EQ(heldRequests, 1);
+    int destroyed = 0;
+    wxGUIEventLoop loop;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) {
+            ++destroyed;
+            loop.ScheduleExit();
+        }
+        event.Skip();
+    });
+    // While the second pass waits for the page, the user clicks "jetzt suchen" and then
+    // closes the window: the click waits until the pass is over, and the close with it.
+    wxTimer user;
+    bool done = false;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done || heldRequests < 2) return;
+        done = true;
+        wxButton* search = FRAccess::SearchButton(*frame);
+        auto* click = new wxCommandEvent(wxEVT_BUTTON, search->GetId());
+        click->SetEventObject(search);
+        search->GetEventHandler()->QueueEvent(click);
+        frame->Close();
+        released.Open();
+    });
+    user.Start(20);
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    giveUp.StartOnce(20000);
+    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    loop.Run();
+    user.Stop();
+    giveUp.Stop();
+
+    EXPECT_TRUE(done);
+    EXPECT_EQ(destroyed, 1);
+    // No third pass on a window that is going.
+    EXPECT_EQ(heldRequests, 2);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
 }
