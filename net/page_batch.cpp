@@ -22,17 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kWaitingInterval{50};
 constexpr int kPollMilliseconds = 50;
 
-// What the bodies of one batch may hold together. With every transfer within its page
-// limit, endless answers from many sites at once would still add up to gigabytes. Its
-// fair share, with 64 transfers at a time, is 16 MiB a transfer.
-constexpr size_t kBatchBodyBudget = size_t{1} << 30;
-
-// Bytes held by the bodies of the running transfers. When they pass the budget, a
-// transfer holding more than its fair share is stopped at its next write; one that
-// holds less never is, so ordinary pages come down beside runaway ones.
+// Bytes held by the bodies of the running transfers, against BatchSettings::bodyBudget.
 struct BodyBudget {
+    size_t limit = 0;
+    size_t fairShare = 0;
     size_t held = 0;
-    size_t fairShare = kBatchBodyBudget;
 };
 
 class MultiHandle {
@@ -106,7 +100,7 @@ private:
         std::string& body = transfer.m_handle.Body();
         const size_t bytes = size * count;
         BodyBudget& budget = transfer.m_budget;
-        if (budget.held + bytes > kBatchBodyBudget && body.size() + bytes > budget.fairShare) {
+        if (budget.held + bytes > budget.limit && body.size() + bytes > budget.fairShare) {
             transfer.m_crowdedOut = true;
             return 0;
         }
@@ -162,7 +156,8 @@ void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& 
     };
     const size_t maxTransfers = std::max<size_t>(settings.maxTransfers, 1);
     BodyBudget budget;
-    budget.fairShare = kBatchBodyBudget / maxTransfers;
+    budget.limit = settings.bodyBudget;
+    budget.fairShare = settings.bodyBudget / maxTransfers;
 
     MultiHandle multi;
     if (multi.get() != nullptr) {

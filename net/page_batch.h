@@ -13,6 +13,13 @@
 struct BatchSettings {
     long timeoutSeconds = 5;
     size_t maxTransfers = 64;
+    // What the bodies of the running transfers may hold together. Each transfer's page
+    // stays within its own limit, but endless answers from many sites at once would
+    // still add up to gigabytes. When the bodies pass this, a transfer holding more
+    // than its fair share (this divided by maxTransfers) is stopped at its next write,
+    // and fetched again alone after the others; one that holds less never is, so
+    // ordinary pages come down beside runaway ones.
+    size_t bodyBudget = size_t{1} << 30;
 };
 
 // Told about each address of a batch once, as its download ends: its index in the

@@ -172,8 +172,10 @@ private:
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
     return [whileWaiting = std::move(whileWaiting)](const std::vector<std::string>& addresses,
                                                     const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, kMaxTransfers}, whileWaiting,
-                   arrived);
+        BatchSettings settings;
+        settings.timeoutSeconds = kDownloadTimeoutSeconds;
+        settings.maxTransfers = kMaxTransfers;
+        FetchPages(addresses, settings, whileWaiting, arrived);
     };
 }
 

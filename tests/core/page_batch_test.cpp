@@ -275,6 +275,24 @@ TEST_F(PageBatchTest, PagesThatShareASlowLineComeDownOneByOneAfterTheBatch) {
     EXPECT_EQ(heldAsked, 1);
 }
 
+TEST_F(PageBatchTest, RunawayAnswersPastTheBudgetAreStoppedAndOrdinaryPagesArrive) {
+    server.SetPage("/small", "<p>small</p>");
+    // 2 MiB for four transfers: 512 KiB each before the budget stops one.
+    BatchSettings settings{5, 4, size_t{2} << 20};
+    Batch batch;
+    batch.results.assign(4, "(never told)");
+    FetchPages({server.Url("/endless"), server.Url("/small"), server.Url("/endless"),
+                server.Url("/small")},
+               settings, {}, [&batch](size_t index, FetchResult result) {
+                   batch.results.at(index) = Describe(result);
+               });
+    EXPECT_EQ(batch.results, (std::vector<std::string>{"! too large", "<p>small</p>", "! too large",
+                                                       "<p>small</p>"}));
+    // Each runaway was stopped by the budget in the batch, then fetched alone up to the
+    // page limit, which stopped it for good.
+    EXPECT_EQ(hostile.EndlessRequests(), 4);
+}
+
 TEST_F(PageBatchTest, WhileWaitingRunsWhileATransferIsPending) {
     // The held page answers "released" only if whileWaiting runs before it is in.
     int calls = 0;

@@ -84,7 +84,9 @@ HostileRoutes::HostileRoutes(httplib::Server& server) {
             r.set_redirect("/hops/" + std::to_string(left - 1));
         }
     });
-    server.Get("/endless", [sent = m_endlessSent](const httplib::Request&, httplib::Response& r) {
+    server.Get("/endless", [sent = m_endlessSent, requests = m_endlessRequests](
+                               const httplib::Request&, httplib::Response& r) {
+        ++*requests;
         r.set_chunked_content_provider("application/octet-stream",
                                        [sent](size_t, httplib::DataSink& sink) {
                                            static const std::string chunk = [] {

@@ -23,11 +23,13 @@ inline const std::string kCompressedPage = "<p>Gepackt</p><p>Seite</p>";
 class HostileRoutes {
 public:
     explicit HostileRoutes(httplib::Server& server);
-    // What /endless has sent so far, over all its requests.
+    // What /endless has sent so far, over all its requests, and how often it was asked.
     size_t EndlessBytesSent() const { return *m_endlessSent; }
+    int EndlessRequests() const { return *m_endlessRequests; }
 
 private:
     std::shared_ptr<std::atomic<size_t>> m_endlessSent = std::make_shared<std::atomic<size_t>>(0);
+    std::shared_ptr<std::atomic<int>> m_endlessRequests = std::make_shared<std::atomic<int>>(0);
 };
 
 std::string Gzip(const std::string& bytes);
