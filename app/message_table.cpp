@@ -27,6 +27,8 @@ void FR::SetLanguageTexts() {
             wxS("Die Liste der Websites kann nicht gespeichert werden, weil die Datei "
                 "websites.txt nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen "
                 "beim Beenden verloren; die Datei bleibt, wie sie ist.");
+        m_messages[41] = wxS("Ja");
+        m_messages[42] = wxS("Nein");
         m_messages[43] =
             wxS("Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
                 "unbekannte Form).");
@@ -45,8 +47,6 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… und %1% weitere");
-        m_messages[41] = wxS("Ja");
-        m_messages[42] = wxS("Nein");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -67,6 +67,8 @@ void FR::SetLanguageTexts() {
             wxS("The list of websites cannot be saved, because the file websites.txt could not "
                 "be read. Your changes to the list will be lost when the program ends; the file "
                 "stays as it is.");
+        m_messages[41] = wxS("Yes");
+        m_messages[42] = wxS("No");
         m_messages[43] =
             wxS("Reason: this address cannot be requested (a blank, a zero byte or an unknown "
                 "form).");
@@ -83,8 +85,6 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Other changed items of this page (before → now):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… and %1% more");
-        m_messages[41] = wxS("Yes");
-        m_messages[42] = wxS("No");
     }
 }
 

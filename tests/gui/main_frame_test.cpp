@@ -195,3 +195,14 @@ TEST_F(MainFrameTest, ChangesToAnUnreadableListAreToldOnceAndNeverSaved) {
     frame.reset();
     EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
 }
+
+TEST_F(MainFrameTest, StartRemovesTemporaryFilesThatKilledWritesLeft) {
+    WriteBytes(".varnwatch-Old123", "1half written\n");
+    std::filesystem::last_write_time(
+        ".varnwatch-Old123", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    WriteBytes(".varnwatch-New123", "1being written\n");
+    delete new FR;
+    EXPECT_FALSE(std::filesystem::exists(".varnwatch-Old123"));
+    // Another instance may be writing this one right now.
+    EXPECT_TRUE(std::filesystem::exists(".varnwatch-New123"));
+}
