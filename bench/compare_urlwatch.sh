@@ -13,43 +13,18 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${RUNS:-3}
 server_bin=$build/bench/page_server
 pass_bin=$build/bench/pass_timing
-for program in "$server_bin" "$pass_bin"; do
-    [ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
-done
+require_built "$server_bin" "$pass_bin"
 
-if ! command -v urlwatch >/dev/null; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "urlwatch is missing: apt-get install -y urlwatch (as root)" >&2
-        exit 1
-    fi
-    apt-get install -y urlwatch >/dev/null
-fi
-
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+require_urlwatch
 
 # Dead sites are held for 8 s, longer than either program's 5 s timeout.
-"$server_bin" --lifetime 900 --hold 8 >"$work/server.out" &
-server_pid=$!
-for _ in $(seq 50); do
-    grep -q '^port ' "$work/server.out" 2>/dev/null && break
-    sleep 0.1
-done
-port=$(awk '/^port /{print $2}' "$work/server.out")
-[ -n "$port" ] || { echo "page server did not start" >&2; exit 1; }
-base=http://127.0.0.1:$port
+start_page_server --lifetime 900 --hold 8
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 now() { date +%s.%N; }

@@ -7,11 +7,7 @@
 // what the user waits for after the pass: the goal is under 2 s.
 //
 // Usage: failure_box_timing [COUNT]      (default 10000)
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -23,6 +19,7 @@
 #include <optional>
 
 #include "app/main_frame.h"
+#include "bench/closed_port.h"
 #include "ui/failure_dialog.h"
 #include "watch/search_pass.h"
 
@@ -32,19 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A loopback port nobody listens on: bound, then released.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class NullObserver : public SearchPassObserver {

@@ -19,11 +19,7 @@
 // then the medians for every COUNT. The goal is at most 1.3 s to show and to answer.
 //
 // Usage: items_window_timing [--runs RUNS] [COUNT...]     (default: 3 runs of 500 and 50000)
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/checklst.h>
 #include <wx/dcclient.h>
@@ -43,6 +39,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "bench/closed_port.h"
 #include "res/varn_icon.h"
 #include "watch/item_file.h"
 #include "watch/items_window.h"
@@ -63,19 +60,6 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// A loopback port nobody listens on: bound, then released.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 void WriteItemFile(const std::string& site, int count) {

@@ -1,0 +1,44 @@
+# Shared by the benchmark scripts: sourced, never run. Each script sets `build` first.
+
+# Fails unless every program given is built.
+require_built() {
+    local program
+    for program in "$@"; do
+        [ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
+    done
+}
+
+# Installs urlwatch from Debian when it is missing (as root only).
+require_urlwatch() {
+    command -v urlwatch >/dev/null && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "urlwatch is missing: apt-get install -y urlwatch (as root)" >&2
+        exit 1
+    fi
+    apt-get install -y urlwatch >/dev/null
+}
+
+# Makes a temporary directory `work` and starts bench/page_server on 127.0.0.1 with the
+# options given; sets `port` and `base`. Both go when the script exits.
+start_page_server() {
+    work=$(mktemp -d)
+    server_pid=
+    trap stop_page_server EXIT
+    "$build/bench/page_server" "$@" >"$work/server.out" &
+    server_pid=$!
+    for _ in $(seq 50); do
+        grep -q '^port ' "$work/server.out" 2>/dev/null && break
+        sleep 0.1
+    done
+    port=$(awk '/^port /{print $2}' "$work/server.out")
+    [ -n "$port" ] || { echo "page server did not start" >&2; exit 1; }
+    base=http://127.0.0.1:$port
+}
+
+stop_page_server() {
+    if [ -n "${server_pid:-}" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
