@@ -54,6 +54,29 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Runs an event loop, as the program's main loop, until `frame` is destroyed, or 20 s
+// have passed so that nothing can hang the test run; returns how often it was destroyed.
+int RunUntilDestroyed(FR* frame) {
+    int destroyed = 0;
+    wxGUIEventLoop loop;
+    const auto onDestroy = [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) {
+            ++destroyed;
+            loop.ScheduleExit();
+        }
+        event.Skip();
+    };
+    frame->Bind(wxEVT_DESTROY, onDestroy);
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    giveUp.StartOnce(20000);
+    loop.Run();
+    giveUp.Stop();
+    // A window still there must not call back into this function's locals later.
+    if (destroyed == 0) frame->Unbind(wxEVT_DESTROY, onDestroy);
+    return destroyed;
+}
+
 class CloseDuringPassTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -92,16 +115,7 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
     wxTEST_DIALOG(frame = OpenMainWindow({bad}), ExpectFailureBox());
     WriteBytes(ItemFileName(held), "1alt\n");
 
-    int destroyed = 0;
     int closeRequests = 0;
-    wxGUIEventLoop loop;
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) {
-            ++destroyed;
-            loop.ScheduleExit();
-        }
-        event.Skip();
-    });
     frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
         ++closeRequests;
         event.Skip();
@@ -117,10 +131,6 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
         released.Open();
     });
     closer.Start(20);
-    // Nothing here may hang the test run.
-    wxTimer giveUp;
-    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
-    giveUp.StartOnce(20000);
 
     // A pass started from a running main loop, by the user adding the held site.
     frame->CallAfter([frame, held] {
@@ -129,9 +139,8 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
     });
     RealModalScope realDialogs;
     RealChangeDialog dialogs;
-    loop.Run();
+    const int destroyed = RunUntilDestroyed(frame);
     closer.Stop();
-    giveUp.Stop();
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(closeRequests, 2);  // the user's, vetoed, and the one carried out after
@@ -168,15 +177,6 @@ TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindo
     holdFirst = false;
     FR* frame = OpenMainWindow({held});
     ASSERT_EQ(heldRequests, 1);
-    int destroyed = 0;
-    wxGUIEventLoop loop;
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) {
-            ++destroyed;
-            loop.ScheduleExit();
-        }
-        event.Skip();
-    });
     // While the second pass waits for the page, the user clicks "jetzt suchen" and then
     // closes the window: the click waits until the pass is over, and the close with it.
     wxTimer user;
@@ -192,13 +192,9 @@ TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindo
         released.Open();
     });
     user.Start(20);
-    wxTimer giveUp;
-    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
-    giveUp.StartOnce(20000);
     frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
-    loop.Run();
+    const int destroyed = RunUntilDestroyed(frame);
     user.Stop();
-    giveUp.Stop();
 
     EXPECT_TRUE(done);
     EXPECT_EQ(destroyed, 1);
