@@ -59,13 +59,15 @@ private:
 
 // Marks the window's pass as running for as long as it lives. While the pages come in
 // the pass lets close requests through; the window must outlive the pass, so such a
-// request waits (see OnClose) and is carried out here, once the pass is over.
+// request waits (see OnClose) and is carried out once the pass is over: after the input
+// that waited for the pass too, so that no key or click is handled on a window already
+// scheduled to go (a box it opened would delete the window under itself).
 class FR::RunningPass {
 public:
     explicit RunningPass(FR& frame) : m_frame(frame) { m_frame.m_passRunning = true; }
     ~RunningPass() {
         m_frame.m_passRunning = false;
-        if (m_frame.m_closeRequested) m_frame.Close();
+        if (m_frame.m_closeRequested) m_frame.CallAfter([frame = &m_frame] { frame->Close(); });
     }
     RunningPass(const RunningPass&) = delete;
     RunningPass& operator=(const RunningPass&) = delete;

@@ -30,12 +30,21 @@ public:
 
     std::vector<std::string> shown;
     bool parentWholeWhileAsked = false;
+    bool questionParentWhole = false;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<FailureDialog*>(dialog)) {
             shown.push_back("failures " + box->Failures().utf8_string());
             return wxID_OK;
+        }
+        // A question answered No; whether its window was still whole is what counts, since
+        // the idle processing of a real one would delete a window scheduled to go.
+        if (auto* question = dynamic_cast<wxMessageDialog*>(dialog)) {
+            shown.push_back("question " + question->GetMessage().utf8_string());
+            wxWindow* parent = question->GetParent();
+            questionParentWhole = parent != nullptr && wxPendingDelete.Find(parent) == nullptr;
+            return wxID_NO;
         }
         if (auto* change = dynamic_cast<CF*>(dialog)) {
             shown.push_back("change " + ChangeDialogText(change).utf8_string());
@@ -201,4 +210,39 @@ TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindo
     // No third pass on a window that is going.
     EXPECT_EQ(heldRequests, 2);
     EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+TEST_F(CloseDuringPassTest, AKeyQueuedBeforeACloseIsHandledWhileTheWindowIsWhole) {
+    const std::string held = server.Url("/held");
+    holdFirst = false;
+    FR* frame = OpenMainWindow({held});
+    // While a pass waits for the page, the user presses Delete in the list and closes the
+    // window: both wait for the pass; the question comes first, then the close.
+    wxTimer user;
+    bool done = false;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done || heldRequests < 2) return;
+        done = true;
+        wxListBox* sites = FRAccess::Sites(*frame);
+        auto* key = new wxKeyEvent(wxEVT_KEY_DOWN);
+        key->m_keyCode = WXK_DELETE;
+        key->SetEventObject(sites);
+        sites->GetEventHandler()->QueueEvent(key);
+        frame->Close();
+        released.Open();
+    });
+    user.Start(20);
+    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    RealModalScope realDialogs;
+    RealChangeDialog dialogs;
+    const int destroyed = RunUntilDestroyed(frame);
+    user.Stop();
+
+    EXPECT_TRUE(done);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], "question Wollen Sie diese Url l\xc3\xb6schen?");
+    EXPECT_TRUE(dialogs.questionParentWhole);
+    EXPECT_EQ(destroyed, 1);
+    // Answered No: the list is saved as it was.
+    EXPECT_EQ(ReadBytes("websites.txt"), held + "\n");
 }
