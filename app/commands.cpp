@@ -88,13 +88,14 @@ void FR::OnSitesKeyDown(wxKeyEvent& event) {
 
 void FR::OnSearchNow(wxCommandEvent&) { Search(); }
 
-void FR::ItemsWindowOpened() { ++m_itemsWindowsOpen; }
+void FR::ItemsWindowOpened(const std::string& fileName) { m_watch.ItemsWindowOpened(fileName); }
 
-void FR::ItemsWindowClosed() {
-    --m_itemsWindowsOpen;
-    // The window has written its file; a pass that fell due meanwhile can run now.
-    if (m_itemsWindowsOpen == 0 && m_passDue) {
-        m_passDue = false;
-        CallAfter(&FR::Search);
-    }
+void FR::ItemsWindowClosed(const std::string& fileName) {
+    m_watch.ItemsWindowClosed(fileName);
+    // The window has written its file: its site is checked now, and the changes found
+    // while it was open may be told.
+    CallAfter([this] {
+        RunDueWork();
+        ShowWaitingAlerts();
+    });
 }

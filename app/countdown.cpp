@@ -12,16 +12,11 @@ wxString TwoDigits(int value) {
 
 }  // namespace
 
+// The pass runs on time whatever window is open: what it finds waits for the user.
 void FR::OnTimer(wxTimerEvent&) {
-    --m_secondsLeft;
-    if (m_secondsLeft == 0) {
-        --m_minutesLeft;
-        m_secondsLeft = 60;
-    }
-    if (m_minutesLeft == -1) {
-        Search();
-        m_minutesLeft = 59;
-    }
+    if (m_watch.Tick()) RunDueWork();
     const wxString none;
-    SetStatusText(Message(6, TwoDigits(m_minutesLeft), TwoDigits(m_secondsLeft), none, none), 0);
+    SetStatusText(
+        Message(6, TwoDigits(m_watch.MinutesLeft()), TwoDigits(m_watch.SecondsLeft()), none, none),
+        0);
 }

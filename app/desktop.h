@@ -1,5 +1,6 @@
-// What the program does to the desktop outside its own windows: the beep and the
-// browser. Tests swap these to observe the calls; the program uses the defaults.
+// What the program does to the desktop outside its own windows: the beep, the browser
+// and the notifications. Tests swap these to observe the calls; the program uses the
+// defaults.
 #pragma once
 
 #include <wx/string.h>
@@ -9,6 +10,9 @@
 struct Desktop {
     std::function<void()> beep;
     std::function<bool(const wxString& url)> openBrowser;
+    // A notification through the desktop's notification server; without one (no session
+    // bus) nothing is shown and nothing else happens.
+    std::function<void(const wxString& title, const wxString& text)> notify;
 };
 
 Desktop& TheDesktop();

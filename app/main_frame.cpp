@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_watch.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
 #include "watch/durable_write.h"
@@ -25,6 +26,13 @@ FR::FR()
     m_language = 0;
     m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
+    // A change waits while any dialog or box of the program is open, and is told once
+    // the last one has closed.
+    DialogWatch::Instance().opened = [this] { m_watch.DialogOpened(); };
+    DialogWatch::Instance().closed = [this] {
+        m_watch.DialogClosed();
+        CallAfter(&FR::ShowWaitingAlerts);
+    };
     SetLanguageTexts();
 
     SetTitle(Text(0) + wxS(" - ") + m_version);
@@ -55,8 +63,10 @@ FR::FR()
 
 FR::~FR() {
     // An open items window writes its file and reports back to this window when it
-    // goes; let it do so while this window is still whole.
-    m_passDue = false;
+    // goes; let it do so while this window is still whole. Nothing more runs then.
+    m_watch.CloseRequested();
+    DialogWatch::Instance().opened = nullptr;
+    DialogWatch::Instance().closed = nullptr;
     for (wxWindow* child : wxWindowList(GetChildren())) {
         if (child->IsTopLevel()) delete child;
     }

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "ui/main_frame_layout.h"
+#include "watch/watch_schedule.h"
 
-struct ChangeList;
-struct FailedSite;
+class FailureDialog;
 
 class FR : public MyFrame2 {
 public:
@@ -23,18 +23,21 @@ public:
     wxString Text(int index) const {
         return Message(index, wxString(), wxString(), wxString(), wxString());
     }
+    // A pass over every listed site, now or, while a pass runs, right after it.
     void Search();
     void OnTimer(wxTimerEvent& event);
+    // When passes run and when the user is told: tests drive the countdown through it.
+    WatchSchedule& Watch() { return m_watch; }
     // A failed site as the failure list shows it: the address, the failure line and why.
     wxString DescribeFailure(const FailedSite& site) const;
     // The change dialog's text: the position asked about, what it held before, and the
     // site's other changed positions.
     wxString DescribeChanges(const std::string& address, const ChangeList& changes) const;
 
-    // An items window may rewrite its site's file when it closes, so no pass runs
-    // while one is open; a pass that falls due then runs once the last one has closed.
-    void ItemsWindowOpened();
-    void ItemsWindowClosed();
+    // An items window may rewrite its site's file when it closes: no pass writes that
+    // file while the window is open, and the site is checked once it has closed.
+    void ItemsWindowOpened(const std::string& fileName);
+    void ItemsWindowClosed(const std::string& fileName);
 
 protected:
     void OnActivate(wxActivateEvent& event) override;
@@ -52,9 +55,17 @@ private:
     friend struct FRAccess;  // lets the window tests look inside
 
     class PassObserver;
+    class AlertShower;
     class RunningPass;
 
     void OnClose(wxCloseEvent& event);
+    // Runs the pass that is due, or checks the sites of closed items windows.
+    void RunDueWork();
+    void RunPass(const std::vector<std::string>& sites, bool wholeList);
+    // Tells the desktop at once about each changed site; the dialogs wait their turn.
+    void Announce(const std::vector<Alert>& alerts);
+    // Shows the waiting alerts one after the other, as long as nothing stands in the way.
+    void ShowWaitingAlerts();
 
     void LoadSiteList();
     // After an add or delete: saves the list, or tells once why it cannot be saved.
@@ -62,20 +73,15 @@ private:
     void SaveSiteList();
 
     wxTimer m_timer;
-    int m_minutesLeft;
-    int m_secondsLeft;
+    WatchSchedule m_watch;
     std::array<wxString, 99> m_messages;
     wxString m_version;
     int m_language;
     // Set when websites.txt exists but could not be read: the list on screen must then
     // never replace the user's file.
     bool m_siteListUnreadable = false;
-    // Set by RunningPass for as long as a pass runs.
-    bool m_passRunning = false;
-    // A close request that came while a pass ran; carried out when the pass ends.
-    bool m_closeRequested = false;
     // The user has been told once that changes to the list cannot be saved.
     bool m_toldListUnsaved = false;
-    int m_itemsWindowsOpen = 0;
-    bool m_passDue = false;
+    // The list of failed sites while it is on screen: a newer pass's list replaces its text.
+    FailureDialog* m_failureDialog = nullptr;
 };

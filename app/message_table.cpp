@@ -47,6 +47,7 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… und %1% weitere");
+        m_messages[64] = wxS("Varnwatch: Änderung gefunden");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -85,6 +86,7 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Other changed items of this page (before → now):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… and %1% more");
+        m_messages[64] = wxS("Varnwatch: change found");
     }
 }
 

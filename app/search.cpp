@@ -1,14 +1,17 @@
-// The main window's search pass: the core pass, wired to the status bar, the beep,
-// the browser, the change dialog and the message boxes.
+// The main window's search pass: the core pass wired to the status bar and the desktop,
+// and what it found told afterwards, one alert at a time, when nothing stands in the way.
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+
+#include <set>
 
 #include "app/desktop.h"
 #include "app/main_frame.h"
 #include "ui/change_dialog.h"
 #include "ui/display_text.h"
 #include "ui/failure_dialog.h"
+#include "watch/item_file.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -29,13 +32,22 @@ void ProcessPaintAndTimers() {
     loop.YieldFor(categories);
 }
 
+// How much of the changed item a desktop notification shows.
+constexpr size_t kNotifiedItemCharacters = 120;
+
 }  // namespace
 
 class FR::PassObserver : public SearchPassObserver {
 public:
-    explicit PassObserver(FR& frame) : m_frame(frame) {}
+    void ReportFileError(const std::string& message) override {
+        wxLogError("%s", BytesToDisplay(message));
+    }
+};
 
-    void ShowSearching() override { m_frame.SetStatusText(m_frame.Text(2), 0); }
+class FR::AlertShower : public AlertPresenter {
+public:
+    explicit AlertShower(FR& frame) : m_frame(frame) {}
+
     void Beep() override { TheDesktop().beep(); }
     void OpenBrowser(const std::string& address) override {
         TheDesktop().openBrowser(BytesToDisplay(address));
@@ -49,8 +61,20 @@ public:
         wxMessageBox(m_frame.Message(3, BytesToDisplay(address), none, none, none), m_frame.Text(0),
                      wxOK | wxICON_INFORMATION, &m_frame);
     }
+    void ReportFailures(const std::vector<FailedSite>& failed) override {
+        FailureDialog box(&m_frame, m_frame.Text(0), FailureText(m_frame, failed));
+        m_frame.m_failureDialog = &box;
+        box.ShowModal();
+        m_frame.m_failureDialog = nullptr;
+    }
     void ReportFileError(const std::string& message) override {
         wxLogError("%s", BytesToDisplay(message));
+    }
+
+    static wxString FailureText(const FR& frame, const std::vector<FailedSite>& failed) {
+        wxString text;
+        for (const FailedSite& site : failed) text += frame.DescribeFailure(site);
+        return text;
     }
 
 private:
@@ -64,10 +88,25 @@ private:
 // scheduled to go (a box it opened would delete the window under itself).
 class FR::RunningPass {
 public:
-    explicit RunningPass(FR& frame) : m_frame(frame) { m_frame.m_passRunning = true; }
+    RunningPass(FR& frame, bool wholeList) : m_frame(frame) {
+        if (wholeList) {
+            m_frame.m_watch.PassBegins();
+        } else {
+            m_frame.m_watch.RecheckBegins();
+        }
+    }
     ~RunningPass() {
-        m_frame.m_passRunning = false;
-        if (m_frame.m_closeRequested) m_frame.CallAfter([frame = &m_frame] { frame->Close(); });
+        m_frame.m_watch.PassEnds();
+        FR* frame = &m_frame;
+        if (m_frame.m_watch.Closing()) {
+            m_frame.CallAfter([frame] { frame->Close(); });
+            return;
+        }
+        // What fell due meanwhile, and then what the pass found.
+        m_frame.CallAfter([frame] {
+            frame->RunDueWork();
+            frame->ShowWaitingAlerts();
+        });
     }
     RunningPass(const RunningPass&) = delete;
     RunningPass& operator=(const RunningPass&) = delete;
@@ -77,49 +116,95 @@ private:
 };
 
 void FR::OnClose(wxCloseEvent& event) {
-    if (!m_passRunning) {
-        event.Skip();  // the toolkit destroys the window, which saves the list
-        return;
+    switch (m_watch.CloseRequested()) {
+        case WatchSchedule::Close::now:
+            event.Skip();  // the toolkit destroys the window, which saves the list
+            return;
+        case WatchSchedule::Close::afterPass:
+        case WatchSchedule::Close::afterAnswer:
+            // Even a close that may not be vetoed waits: destroying the window now would
+            // pull it from under the pass or the dialog that runs on this very call stack.
+            if (event.CanVeto()) event.Veto();
+            return;
     }
-    // Even a close that may not be vetoed waits: destroying the window now would
-    // pull it from under the pass that runs on this very call stack.
-    m_closeRequested = true;
-    if (event.CanVeto()) event.Veto();
 }
 
 void FR::Search() {
-    // The countdown goes on inside a dialog of a running pass; a pass that falls due
-    // there must not start a second one within the first, which restarted the hour. And
-    // a window that is closing starts none: a click that waited for the pass that held
-    // the close would otherwise start one on a window about to go.
-    if (m_passRunning || m_closeRequested) return;
-    if (m_itemsWindowsOpen > 0) {
-        m_passDue = true;
-        return;
-    }
-    RunningPass running(*this);
+    m_watch.RequestPass();
+    RunDueWork();
+}
 
-    m_timer.Stop();
-    m_timer.Start(1000, wxTIMER_CONTINUOUS);
-    m_minutesLeft = 59;
-    m_secondsLeft = 60;
-    SetStatusText(Text(2), 0);
-
-    // While a pass runs the list cannot change: its dialogs and boxes are modal, and
-    // input waits while the pages come in.
+void FR::RunDueWork() {
+    // A pass that runs comes back here when it ends; a window that is closing starts
+    // none: a click that waited for the pass that held the close would otherwise start
+    // one on a window about to go.
+    if (!m_watch.MayStartPass()) return;
     std::vector<std::string> sites;
     sites.reserve(m_listBoxSites->GetCount());
     for (unsigned int i = 0; i < m_listBoxSites->GetCount(); ++i) {
         sites.push_back(DisplayToBytes(m_listBoxSites->GetString(i)));
     }
-    PassObserver observer(*this);
-    const std::vector<FailedSite> failed =
-        RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer);
+    if (m_watch.PassDue()) {
+        RunPass(sites, true);
+        return;
+    }
+    if (!m_watch.RecheckDue()) return;
+    // Only the sites whose items windows closed; every other site keeps its hour.
+    const std::set<std::string> files = m_watch.TakeRechecks();
+    std::vector<std::string> rechecked;
+    for (const std::string& site : sites) {
+        if (site.find('\0') == std::string::npos && files.count(ItemFileName(site)) != 0) {
+            rechecked.push_back(site);
+        }
+    }
+    RunPass(rechecked, false);
+}
 
-    wxString errors;
-    for (const FailedSite& site : failed) errors += DescribeFailure(site);
-    if (!errors.empty()) {
-        FailureDialog box(this, Text(0), errors);
-        box.ShowModal();
+void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
+    RunningPass running(*this, wholeList);
+    if (wholeList) {
+        m_timer.Stop();
+        m_timer.Start(1000, wxTIMER_CONTINUOUS);
+    }
+    SetStatusText(Text(2), 0);
+
+    PassObserver observer;
+    PassResult result =
+        RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer, m_watch.HeldFiles());
+    Announce(result.alerts);
+    if (std::optional<FailureAlert> onScreen = m_watch.Queue(std::move(result.alerts))) {
+        if (m_failureDialog) {
+            m_failureDialog->SetFailures(AlertShower::FailureText(*this, onScreen->failed));
+        }
+    }
+}
+
+void FR::Announce(const std::vector<Alert>& alerts) {
+    bool changed = false;
+    for (const Alert& alert : alerts) {
+        const auto* change = std::get_if<ChangeAlert>(&alert);
+        if (!change) continue;
+        changed = true;
+        wxString item = ItemToDisplay(change->changes.listed.front().now);
+        if (item.length() > kNotifiedItemCharacters) {
+            item = item.Left(kNotifiedItemCharacters - 1) + wxS("…");
+        }
+        TheDesktop().notify(Text(64), BytesToDisplay(change->address) + wxS("\n") + item);
+    }
+    // The beep alone is easily missed by someone working in another window.
+    if (changed && !IsActive()) RequestUserAttention();
+}
+
+void FR::ShowWaitingAlerts() {
+    AlertShower shower(*this);
+    while (std::optional<Alert> alert = m_watch.TakeAlert()) {
+        PresentAlert(*alert, shower);
+        m_watch.AlertAnswered();
+        // A close that came while the dialog was open ends the program now; the alerts
+        // still waiting keep the flags already written.
+        if (m_watch.Closing()) {
+            CallAfter([this] { Close(); });
+            return;
+        }
     }
 }

@@ -33,11 +33,6 @@ double Since(Clock::time_point start) {
 
 class NullObserver : public SearchPassObserver {
 public:
-    void ShowSearching() override {}
-    void Beep() override {}
-    void OpenBrowser(const std::string&) override {}
-    bool AskKeepWatching(const std::string&, const ChangeList&) override { return true; }
-    void ReportFrameset(const std::string&) override {}
     void ReportFileError(const std::string&) override {}
 };
 
@@ -94,12 +89,14 @@ int main(int argc, char** argv) {
 
     NullObserver observer;
     const Clock::time_point corePassStart = Clock::now();
-    const size_t failed = RunSearchPass(sites, DownloadPages({}), observer).size();
+    const size_t failed = RunSearchPass(sites, DownloadPages({}), observer).failed.size();
     const double corePass = Since(corePassStart);
 
     BoxWatch watch;
     const Clock::time_point start = Clock::now();
-    FR* frame = new FR;  // runs the first pass, which ends with the failure list
+    FR* frame = new FR;  // runs the first pass; its failure list follows as the window shows
+    frame->Show();
+    wxTheApp->Yield(true);
     frame->Destroy();
     wxTheApp->Yield(true);
     if (!watch.onScreen) {

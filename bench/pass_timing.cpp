@@ -41,18 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 class CountingObserver : public SearchPassObserver {
 public:
-    int dialogs = 0;
-    int otherAlerts = 0;
+    int fileErrors = 0;
 
-    void ShowSearching() override {}
-    void Beep() override {}
-    void OpenBrowser(const std::string&) override {}
-    bool AskKeepWatching(const std::string&, const ChangeList&) override {
-        ++dialogs;
-        return true;
-    }
-    void ReportFrameset(const std::string&) override { ++otherAlerts; }
-    void ReportFileError(const std::string&) override { ++otherAlerts; }
+    void ReportFileError(const std::string&) override { ++fileErrors; }
 };
 
 double SecondsSince(Clock::time_point start) {
@@ -148,11 +139,16 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
                                          const PageArrival& arrived) {
         FetchPages(addresses, BatchSettings{5, 1}, {}, arrived);
     };
-    const std::vector<FailedSite> failed =
+    const PassResult result =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
     const double seconds = SecondsSince(start);
+    const std::vector<FailedSite>& failed = result.failed;
+    const auto dialogs =
+        std::count_if(result.alerts.begin(), result.alerts.end(),
+                      [](const Alert& a) { return std::holds_alternative<ChangeAlert>(a); });
     std::fprintf(stderr, "  %zu sites, %zu failed, %d dialogs, %d other alerts, %d files written\n",
-                 sites.size(), failed.size(), observer.dialogs, observer.otherAlerts,
+                 sites.size(), failed.size(), static_cast<int>(dialogs),
+                 static_cast<int>(result.alerts.size() - dialogs) + observer.fileErrors,
                  FilesWritten(before, FilesInWorkingDirectory()));
     for (size_t i = 0; i < failed.size() && i < 3; ++i) {
         std::fprintf(stderr, "    failed: %s (%s%s%s)\n", failed[i].address.c_str(),

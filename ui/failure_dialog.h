@@ -9,4 +9,6 @@ public:
     FailureDialog(wxWindow* parent, const wxString& caption, const wxString& failures);
 
     wxString Failures() const { return m_textCtrlFailures->GetValue(); }
+    // A newer pass's list, in place of one the user has not closed yet.
+    void SetFailures(const wxString& failures) { m_textCtrlFailures->SetValue(failures); }
 };

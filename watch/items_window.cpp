@@ -21,7 +21,7 @@ SS::SS(FR* frame, const wxString& address)
     // The heading may be shortened to the window's width; the whole address stays readable.
     m_staticTextWebsite->SetToolTip(address);
     m_frame->Enable(false);
-    m_frame->ItemsWindowOpened();
+    m_frame->ItemsWindowOpened(m_siteFile);
 
     LineFileContent content = ReadLineFile(m_siteFile);
     if (content.status == LineFileStatus::unreadable)
@@ -74,7 +74,7 @@ SS::~SS() {
             wxLogError("%s", BytesToDisplay(error));
         }
     }
-    m_frame->ItemsWindowClosed();
+    m_frame->ItemsWindowClosed(m_siteFile);
 }
 
 void SS::OnButtonClick(wxCommandEvent& event) {

@@ -19,17 +19,17 @@ constexpr long kDownloadTimeoutSeconds = 5;
 // any desktop.
 constexpr size_t kMaxTransfers = 64;
 
-// What became of one site, from the moment its page arrived until its turn comes.
+// What became of one site, from the moment its page arrived until the pass ends.
 struct SiteOutcome {
     std::string fileName;
+    bool held = false;
     std::optional<DownloadFailure> failure;
     bool frameset = false;
     std::string readError;
     std::string writeError;
-    // A site whose change the user is asked about waits with its new file until then.
-    std::optional<SiteCheck> asking;
-    // A site that shares its item file with one listed before it is looked at only in
-    // its turn, after that one's file is written, as if the sites came one by one.
+    ChangeList changes;
+    // A site that shares its item file with one listed before it is looked at only after
+    // that one's file is written, as if the sites came one by one.
     bool sharesFile = false;
     std::optional<std::string> heldPage;
 };
@@ -39,7 +39,7 @@ public:
     Pass(const std::vector<std::string>& sites, SearchPassObserver& observer)
         : m_sites(sites), m_observer(observer), m_outcomes(sites.size()) {}
 
-    std::vector<FailedSite> Run(const PageBatchFetcher& fetch) {
+    PassResult Run(const PageBatchFetcher& fetch, const std::multiset<std::string>& heldFiles) {
         std::vector<size_t> fetched;
         std::vector<std::string> addresses;
         std::set<std::string> fileNames;
@@ -50,10 +50,16 @@ public:
                 m_outcomes[i].failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
                 continue;
             }
-            fetched.push_back(i);
-            addresses.push_back(m_sites[i]);
             SiteOutcome& outcome = m_outcomes[i];
             outcome.fileName = ItemFileName(m_sites[i]);
+            // The user is setting this file's flags in its items window; the site is
+            // checked once the window has written them.
+            if (heldFiles.count(outcome.fileName) != 0) {
+                outcome.held = true;
+                continue;
+            }
+            fetched.push_back(i);
+            addresses.push_back(m_sites[i]);
             outcome.sharesFile = !fileNames.insert(outcome.fileName).second;
         }
         PendingWrites writes;
@@ -61,6 +67,7 @@ public:
             Arrived(fetched.at(index), std::move(result), writes);
         });
         CommitWrites(writes);
+        ExamineSharedFiles();
         return Report();
     }
 
@@ -78,8 +85,8 @@ private:
         Examine(site, std::move(result.page), outcome, writes);
     }
 
-    // Compares the page with the site's item file. A file that needs no answer from
-    // the user is staged at once; one that does waits in the outcome.
+    // Compares the page with the site's item file and stages the file to store, changed
+    // positions still watched: the user's answer is applied to it later.
     void Examine(size_t site, std::string page, SiteOutcome& outcome, PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);
@@ -108,10 +115,7 @@ private:
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;
-        if (!check.changes.empty()) {
-            outcome.asking = std::move(check);
-            return;
-        }
+        outcome.changes = std::move(check.changes);
         // Most hourly passes change nothing: a file that would stay as it is is not
         // written at all.
         if (stored.status == LineFileStatus::ok && check.bytes == stored.bytes) return;
@@ -125,40 +129,39 @@ private:
         }
     }
 
-    std::vector<FailedSite> Report() {
-        std::vector<FailedSite> failed;
+    void ExamineSharedFiles() {
+        for (size_t site = 0; site < m_sites.size(); ++site) {
+            SiteOutcome& outcome = m_outcomes[site];
+            if (!outcome.heldPage) continue;
+            PendingWrites writes;
+            Examine(site, std::move(*outcome.heldPage), outcome, writes);
+            outcome.heldPage.reset();
+            for (const PendingWrites::Failure& failure : writes.Commit()) {
+                outcome.writeError = failure.message;
+            }
+        }
+    }
+
+    PassResult Report() {
+        PassResult result;
         for (size_t site = 0; site < m_sites.size(); ++site) {
             SiteOutcome& outcome = m_outcomes[site];
             const std::string& address = m_sites[site];
             if (outcome.failure) {
-                failed.push_back({address, *outcome.failure});
+                result.failed.push_back({address, *outcome.failure});
                 continue;
             }
-            if (outcome.heldPage) {
-                PendingWrites writes;
-                Examine(site, std::move(*outcome.heldPage), outcome, writes);
-                for (const PendingWrites::Failure& failure : writes.Commit()) {
-                    outcome.writeError = failure.message;
-                }
-            }
             if (!outcome.readError.empty()) m_observer.ReportFileError(outcome.readError);
-            if (outcome.frameset) {
-                m_observer.ReportFrameset(address);
-                m_observer.ShowSearching();
-            }
-            if (outcome.asking) Ask(address, outcome);
             if (!outcome.writeError.empty()) m_observer.ReportFileError(outcome.writeError);
+            if (outcome.frameset) result.alerts.push_back(FramesetAlert{address});
+            if (!outcome.changes.empty()) {
+                result.alerts.push_back(ChangeAlert{address, outcome.fileName,
+                                                    std::move(outcome.changes),
+                                                    outcome.writeError.empty()});
+            }
         }
-        return failed;
-    }
-
-    void Ask(const std::string& address, SiteOutcome& outcome) {
-        SiteCheck& check = *outcome.asking;
-        m_observer.Beep();
-        m_observer.OpenBrowser(address);
-        check.Answer(m_observer.AskKeepWatching(address, check.changes));
-        m_observer.ShowSearching();
-        WriteFileAtomically(outcome.fileName, check.bytes, outcome.writeError);
+        if (!result.failed.empty()) result.alerts.push_back(FailureAlert{result.failed});
+        return result;
     }
 
     const std::vector<std::string>& m_sites;
@@ -179,7 +182,8 @@ PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
     };
 }
 
-std::vector<FailedSite> RunSearchPass(const std::vector<std::string>& sites,
-                                      const PageBatchFetcher& fetch, SearchPassObserver& observer) {
-    return Pass(sites, observer).Run(fetch);
+PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchFetcher& fetch,
+                         SearchPassObserver& observer,
+                         const std::multiset<std::string>& heldFiles) {
+    return Pass(sites, observer).Run(fetch, heldFiles);
 }

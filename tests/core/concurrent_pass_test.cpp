@@ -69,24 +69,27 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     std::filesystem::create_directory(ItemFileName(dir));
 
     RecordingPassObserver observer;
-    observer.logSearching = true;
     // One answer of each kind, so a dialog answered for the wrong site shows.
     int asked = 0;
     observer.whileAsking = [&] { observer.answer = ++asked % 2 == 0; };
     int waitingCalls = 0;
-    const std::vector<FailedSite> failed =
+    const PassResult result =
         RunSearchPass(sites, DownloadPages([&waitingCalls] { ++waitingCalls; }), observer);
+    observer.PresentAll(result);
+    const std::vector<FailedSite>& failed = result.failed;
 
     EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::badAddress, 0, {}}},
                                                {busy, {Reason::serverError, 503, {}}},
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
+    // File errors are told as the pass meets them; the rest once every file is written.
     EXPECT_EQ(
         observer.events,
-        (Lines{"beep", "browser " + late, "ask " + late + " late new", "searching", "beep",
-               "browser " + early, "ask " + early + " early new", "searching", "frameset " + frames,
-               "searching", "file error can't read file " + dirFile, "beep", "browser " + dir,
-               "ask " + dir + " d", "searching", "file error can't replace file " + dirFile}));
+        (Lines{"file error can't read file " + dirFile, "file error can't replace file " + dirFile,
+               "beep", "browser " + late, "ask " + late + " late new", "beep", "browser " + early,
+               "ask " + early + " early new", "frameset " + frames, "beep", "browser " + dir,
+               "ask " + dir + " d"}));
+    EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{failed});
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
     EXPECT_EQ(files.at(ItemFileName(early)), "1early new\n");

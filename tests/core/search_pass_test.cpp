@@ -34,8 +34,9 @@ protected:
     RecordingPassObserver observer;
     Lines batches;  // what each download batch was asked for
 
+    // A pass, and then its alerts told one after the other.
     std::vector<FailedSite> PassWithReasons() {
-        return RunSearchPass(
+        const PassResult result = RunSearchPass(
             sites,
             [this](const Lines& addresses, const PageArrival& arrived) {
                 batches.push_back(Joined(addresses));
@@ -45,6 +46,8 @@ protected:
                 }
             },
             observer);
+        observer.PresentAll(result);
+        return result.failed;
     }
     // The addresses whose download failed.
     Lines Pass() {
@@ -81,11 +84,8 @@ TEST_F(SearchPassTest, ChangeAlertsBeepBrowserDialogInOrderAndStoresAnswer) {
     WriteBytes("s1.txt", "1preis 100 euro\r\n0egal\r\n");
     pages["s1"] = Page("<p>Preis 10 Euro</p><p>anders</p>");
     observer.answer = false;
-    observer.logSearching = true;
     Pass();
-    // After the dialog the pass says again that it is searching: the countdown may have
-    // taken the status bar meanwhile.
-    EXPECT_EQ(observer.events, (Lines{"beep", "browser s1", "ask s1 preis 10 euro", "searching"}));
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser s1", "ask s1 preis 10 euro"}));
     EXPECT_EQ(ReadBytes("s1.txt"), "0preis 10 euro\n0anders\n");
 }
 
@@ -240,8 +240,9 @@ TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
     std::filesystem::create_directory("d.txt");
     pages["d"] = Page("<p>x</p>");
     Pass();
+    // Told while the pass runs, before anything that waits for the user.
     ASSERT_FALSE(observer.events.empty());
-    EXPECT_EQ(observer.events.back().rfind("file error", 0), 0u) << observer.events.back();
+    EXPECT_EQ(observer.events.front().rfind("file error", 0), 0u) << observer.events.front();
 }
 
 TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndComparedAsEmpty) {
@@ -305,4 +306,39 @@ TEST_F(SearchPassTest, AScriptThatChangesOnEveryAnswerRaisesNoDialog) {
     pages["s"] = Page("<p>Preis 1 Euro</p><script>window.csrf='d4c6'; var t=Date.now()</script>");
     Pass();
     EXPECT_EQ(observer.events.size(), 3u);
+}
+
+TEST_F(SearchPassTest, EveryFileIsWrittenBeforeAnyoneIsAskedAndALateAnswerLandsOrIsDropped) {
+    sites = {"a", "b"};
+    WriteBytes("a.txt", "1preis 1 euro\n0egal\n");
+    WriteBytes("b.txt", "1alt\n");
+    pages["a"] = Page("<p>Preis 2 Euro</p><p>anders</p>");
+    pages["b"] = Page("<p>neu</p>");
+    const PassResult first = RunSearchPass(
+        sites,
+        [this](const Lines& addresses, const PageArrival& arrived) {
+            for (size_t i = 0; i < addresses.size(); ++i) arrived(i, pages.at(addresses[i]));
+        },
+        observer);
+    // Nobody has been asked yet, and every file holds the page, changes still watched.
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("a.txt"), "1preis 2 euro\n0anders\n");
+    EXPECT_EQ(ReadBytes("b.txt"), "1neu\n");
+    ASSERT_EQ(first.alerts.size(), 2u);
+
+    // Before the answers come, a later pass finds b changed again.
+    pages["b"] = Page("<p>neuer</p>");
+    const PassResult second = RunSearchPass(
+        {"b"}, [this](const Lines&, const PageArrival& arrived) { arrived(0, pages.at("b")); },
+        observer);
+    observer.answer = false;
+    observer.PresentAll(first);
+    // a's answer lands; b's is stale: the line no longer holds what its dialog showed.
+    EXPECT_EQ(ReadBytes("a.txt"), "0preis 2 euro\n0anders\n");
+    EXPECT_EQ(ReadBytes("b.txt"), "1neuer\n");
+    observer.PresentAll(second);
+    EXPECT_EQ(ReadBytes("b.txt"), "0neuer\n");
+    EXPECT_EQ(observer.events,
+              (Lines{"beep", "browser a", "ask a preis 2 euro", "beep", "browser b", "ask b neu",
+                     "beep", "browser b", "ask b neuer"}));
 }

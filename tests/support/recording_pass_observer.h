@@ -1,27 +1,25 @@
-// A pass observer that writes down what the desktop would have been asked to do, so a
-// test can compare whole passes event by event.
+// A pass observer and alert presenter that writes down what the desktop would have been
+// asked to do, so a test can compare whole passes event by event.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "watch/alerts.h"
 #include "watch/search_pass.h"
 
-class RecordingPassObserver : public SearchPassObserver {
+class RecordingPassObserver : public SearchPassObserver, public AlertPresenter {
 public:
     std::vector<std::string> events;
     // The change lists of the dialogs, in order.
     std::vector<ChangeList> asked;
+    // The lists of failed sites, in order; they are not written into `events`.
+    std::vector<std::vector<FailedSite>> failureLists;
     bool answer = true;
-    // Also writes "searching" into the log, for tests that compare every call.
-    bool logSearching = false;
     // Runs while a dialog would be open.
     std::function<void()> whileAsking;
 
-    void ShowSearching() override {
-        if (logSearching) events.push_back("searching");
-    }
     void Beep() override { events.push_back("beep"); }
     void OpenBrowser(const std::string& address) override {
         events.push_back("browser " + address);
@@ -35,7 +33,15 @@ public:
     void ReportFrameset(const std::string& address) override {
         events.push_back("frameset " + address);
     }
+    void ReportFailures(const std::vector<FailedSite>& failed) override {
+        failureLists.push_back(failed);
+    }
     void ReportFileError(const std::string& message) override {
         events.push_back("file error " + message);
+    }
+
+    // Tells every alert of a pass, as the main window does once nothing stands in the way.
+    void PresentAll(const PassResult& result) {
+        for (const Alert& alert : result.alerts) PresentAlert(alert, *this);
     }
 };
