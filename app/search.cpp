@@ -191,8 +191,13 @@ void FR::Announce(const std::vector<Alert>& alerts) {
         }
         TheDesktop().notify(Text(64), BytesToDisplay(change->address) + wxS("\n") + item);
     }
-    // The beep alone is easily missed by someone working in another window.
-    if (changed && !IsActive()) RequestUserAttention();
+    // The beep alone is easily missed by someone working in another window. A window
+    // not shown yet (the first pass) is about to appear anyway, and has nothing to mark;
+    // the toolkit's hint also needs an event loop to yield to (it has none before the
+    // main loop runs, and dereferences it anyway).
+    if (changed && IsShown() && !IsActive() && wxEventLoopBase::GetActive()) {
+        RequestUserAttention();
+    }
 }
 
 void FR::ShowWaitingAlerts() {

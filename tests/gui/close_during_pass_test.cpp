@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <functional>
 
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
@@ -29,6 +30,10 @@ public:
     ~RealChangeDialog() { Unregister(); }
 
     std::vector<std::string> shown;
+    // Runs while a change dialog is open, before it is answered.
+    std::function<void()> whileAsked;
+    // Answers with the box unticked instead of as it stands.
+    bool untick = false;
     bool parentWholeWhileAsked = false;
     bool questionParentWhole = false;
 
@@ -54,6 +59,11 @@ protected:
                 wxWindow* parent = change->GetParent();
                 parentWholeWhileAsked = parent != nullptr && !parent->IsBeingDeleted() &&
                                         wxPendingDelete.Find(parent) == nullptr;
+                if (whileAsked) whileAsked();
+                if (untick) {
+                    wxDynamicCast(wxWindow::FindWindowByName("check", change), wxCheckBox)
+                        ->SetValue(false);
+                }
                 SendButtonClick(wxWindow::FindWindowByName("button", change));
             });
             return wxID_NONE;
@@ -117,7 +127,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
+TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForThePassThenEndsOnce) {
     const std::string bad = server.Url("/one two");  // refused by libcurl, a failure
     const std::string held = server.Url("/held");
     FR* frame = nullptr;
@@ -154,14 +164,8 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForDialogsThenEndsOnce) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(closeRequests, 2);  // the user's, vetoed, and the one carried out after
     EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(dialogs.parentWholeWhileAsked);
-    const std::string failure = bad +
-                                "\nFehler! Besteht eine Internetverbindung?\nGrund: Diese "
-                                "Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte "
-                                "oder unbekannte Form).\n";
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[0].rfind("change ", 0), 0u) << dialogs.shown[0];
-    EXPECT_EQ(dialogs.shown[1], "failures " + failure);
+    // The pass wrote its files; what it found is not told to someone who has left.
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(ReadBytes(ItemFileName(held)), "1neu\n");
     EXPECT_EQ(ReadBytes("websites.txt"), bad + "\n" + held + "\n");
     EXPECT_TRUE(wxTopLevelWindows.empty());
@@ -245,4 +249,28 @@ TEST_F(CloseDuringPassTest, AKeyQueuedBeforeACloseIsHandledWhileTheWindowIsWhole
     EXPECT_EQ(destroyed, 1);
     // Answered No: the list is saved as it was.
     EXPECT_EQ(ReadBytes("websites.txt"), held + "\n");
+}
+
+TEST_F(CloseDuringPassTest, CloseWhileAChangeIsAskedEndsAfterItsAnswerAndDropsTheRest) {
+    const std::string p = server.Url("/p"), q = server.Url("/q");
+    server.SetPage("/p", "<p>eins</p>");
+    server.SetPage("/q", "<p>zwei</p>");
+    FR* frame = OpenMainWindow({p, q});  // new sites: stored without a word
+    server.SetPage("/p", "<p>eins neu</p>");
+    server.SetPage("/q", "<p>zwei neu</p>");
+    RealModalScope realDialogs;
+    RealChangeDialog dialogs;
+    dialogs.untick = true;
+    dialogs.whileAsked = [frame] { frame->Close(); };
+    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    const int destroyed = RunUntilDestroyed(frame);
+
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.parentWholeWhileAsked);
+    // The answer on screen lands; the change still waiting keeps the flag the pass wrote.
+    EXPECT_EQ(ReadBytes(ItemFileName(p)), "0eins neu\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(q)), "1zwei neu\n");
+    EXPECT_EQ(ReadBytes("websites.txt"), p + "\n" + q + "\n");
+    EXPECT_TRUE(wxTopLevelWindows.empty());
 }

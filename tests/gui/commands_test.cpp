@@ -79,11 +79,15 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
     SendButtonClick(FRAccess::AddButton(*frame));
     // Blanks are no address libcurl takes: the pass reports them in its error box.
     FRAccess::Url(*frame)->SetValue("   ");
-    wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
-                  ExpectFailureBox(wxString::FromUTF8(
-                      "   \nFehler! Besteht eine Internetverbindung?\nGrund: Diese Adresse "
-                      "kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
-                      "Form).\n")));
+    wxTEST_DIALOG(
+        {
+            SendButtonClick(FRAccess::AddButton(*frame));
+            TellWaitingAlerts();
+        },
+        ExpectFailureBox(wxString::FromUTF8(
+            "   \nFehler! Besteht eine Internetverbindung?\nGrund: Diese Adresse "
+            "kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
+            "Form).\n")));
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");

@@ -58,8 +58,8 @@ TEST_F(CountdownTest, APassStartedByTheUserRestartsTheHour) {
     Ticks(*frame, 125);
     EXPECT_EQ(Status(*frame), Shows("57:55"));
     SendButtonClick(FRAccess::SearchButton(*frame));
-    EXPECT_EQ(FRAccess::MinutesLeft(*frame), 59);
-    EXPECT_EQ(FRAccess::SecondsLeft(*frame), 60);
+    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
+    EXPECT_EQ(frame->Watch().SecondsLeft(), 60);
     EXPECT_EQ(Status(*frame), "suche...");
     Ticks(*frame, 1);
     EXPECT_EQ(Status(*frame), Shows("59:59"));

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/desktop.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
@@ -133,35 +134,61 @@ TEST_F(ItemsWindowTest, SiteWithoutItemFileShowsNothingAndWritesNothing) {
     EXPECT_TRUE(frame->IsEnabled());
 }
 
-TEST_F(ItemsWindowTest, PassFallingDueWaitsUntilTheWindowHasWrittenItsFile) {
-    const std::string site = server.Url("/p");
+TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhenItCloses) {
+    const std::string site = server.Url("/p"), other = server.Url("/q");
     server.SetPage("/p", "<p>alt</p><p>zwei</p>");
-    FR* frame = OpenMainWindow({site});
+    server.SetPage("/q", "<p>vorher</p>");
+    FR* frame = OpenMainWindow({site, other});
+    std::vector<wxString> notified;
+    const Desktop saved = TheDesktop();
+    TheDesktop().notify = [&](const wxString&, const wxString& text) { notified.push_back(text); };
+    TheDesktop().beep = [] {};
+    TheDesktop().openBrowser = [](const wxString&) { return true; };
     SS* items = OpenItems(*frame);
     ASSERT_NE(items, nullptr);
     List(items)->Check(0, false);
 
-    // The page changes at the position the user is about to unwatch, and the hour is up.
+    // Both pages change, the first at the position the user is about to unwatch, and
+    // the hour is up.
     server.SetPage("/p", "<p>neu</p><p>zwei</p>");
-    FRAccess::MinutesLeft(*frame) = 0;
-    FRAccess::SecondsLeft(*frame) = 1;
+    server.SetPage("/q", "<p>nachher</p>");
+    const std::string fileUnderWindow = ReadBytes(ItemFileName(site));
+    frame->Watch().SetTimeLeft(0, 1);
     wxTimerEvent tick(FRAccess::Timer(*frame));
     frame->OnTimer(tick);
+    TellWaitingAlerts();
+    // The other site is checked on time, and the desktop told at once; its dialog waits.
+    EXPECT_EQ(server.HitCount("/q"), 2);
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0], wxString::FromUTF8(other + "\nnachher"));
+    // The site under the window is neither fetched nor written.
     EXPECT_EQ(server.HitCount("/p"), 1);
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), fileUnderWindow);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               wxString::FromUTF8("nächste Suche in 59:60 Minuten"));
 
-    // Closing writes the unwatched flag first; the pass then runs and raises no alert.
-    ClickOn(Button(items));
-    LetEventsRun(300);
+    // Closing writes the unwatched flag first; the site is checked then and raises no
+    // alert of its own; the waiting dialog comes.
+    wxTEST_DIALOG(
+        {
+            ClickOn(Button(items));
+            LetEventsRun(300);
+            TellWaitingAlerts();
+        },
+        wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));
     EXPECT_EQ(server.HitCount("/p"), 2);
+    EXPECT_EQ(server.HitCount("/q"), 2);
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0neu\n1zwei\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(other)), "1nachher\n");
+    // Every other site keeps its hour.
+    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
 
     // After the window is gone, a new one reads the file as the pass left it.
     SS* again = OpenItems(*frame);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(List(again)->GetString(0), "neu");
     EXPECT_FALSE(List(again)->IsChecked(0));
+    TheDesktop() = saved;
 }
 
 TEST_F(ItemsWindowTest, ClosingTheMainWindowFirstStillWritesTheTicks) {

@@ -8,6 +8,7 @@
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 
 namespace {
@@ -50,7 +51,13 @@ protected:
     // An empty address fails to download: the pass ends with one error box.
     static FR* NewFrameAnsweringErrorBox() {
         FR* frame = nullptr;
-        wxTEST_DIALOG(frame = new FR, ExpectFailureBox());
+        wxTEST_DIALOG(
+            {
+                frame = new FR;
+                frame->Show();
+                TellWaitingAlerts();
+            },
+            ExpectFailureBox());
         return frame;
     }
 

@@ -64,25 +64,29 @@ TEST_F(SearchTest, NewSiteIsStoredSilentlyAndCountdownStarts) {
     EXPECT_TRUE(FRAccess::Timer(*frame).IsRunning());
     EXPECT_EQ(FRAccess::Timer(*frame).GetInterval(), 1000);
     EXPECT_FALSE(FRAccess::Timer(*frame).IsOneShot());
-    EXPECT_EQ(FRAccess::MinutesLeft(*frame), 59);
-    EXPECT_EQ(FRAccess::SecondsLeft(*frame), 60);
+    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
+    EXPECT_EQ(frame->Watch().SecondsLeft(), 60);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "suche...");
 }
 
-TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksBeforeTheWindowShows) {
+TEST_F(SearchTest, ChangeBeepsOpensBrowserThenAsksOnceTheWindowShowsWithTheFileWritten) {
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>Preis 10 &amp; 20 Euro</p><p>zwei</p>");
     WriteBytes(ItemFileName(site), "1preis 100 euro\n1zwei\n");
     WriteSiteList({site});
-    std::unique_ptr<FR> frame;
-    wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::stopWatching));
+    std::string fileWhileAsked;
+    wxTEST_DIALOG(StartAndClose(), Answer(wxExpectModal<CF>::stopWatching, [&](CF*) {
+                      fileWhileAsked = ReadBytes(ItemFileName(site));
+                  }));
 
     EXPECT_EQ(events,
               (std::vector<std::string>{"beep", "browser " + site,
                                         "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
                                             "\nBei Eintrag:\npreis 10 & 20 euro\nvorher:\npreis "
                                             "100 euro\n"}));
-    EXPECT_FALSE(mainWindowShown);
+    EXPECT_TRUE(mainWindowShown);
+    // The pass had stored the page before it asked, the position still watched.
+    EXPECT_EQ(fileWhileAsked, "1preis 10 & 20 euro\n1zwei\n");
     EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{site});
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0preis 10 & 20 euro\n1zwei\n");
 }
@@ -99,7 +103,7 @@ TEST_F(SearchTest, TheDialogShowsBeforeAndNowReadablyForAWindows1252Page) {
                "1wetter in k\xf6ln-s\xfc"
                "d: 3,10 &euro;\n");
     WriteSiteList({site});
-    wxTEST_DIALOG(delete new FR, Answer(wxExpectModal<CF>::keepWatching));
+    wxTEST_DIALOG(StartAndClose(), Answer(wxExpectModal<CF>::keepWatching));
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2], "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
                              Umlaut("\nBei Eintrag:\nwetter in köln-süd: 4,60 €\n"
@@ -116,7 +120,7 @@ TEST_F(SearchTest, TheDialogListsTheOtherChangedPositionsOfTheSite) {
                    "<h1>Laden</h1><p>Brot: 2,50 &#8364;</p><p>neu: K&auml;se</p><p>Milch</p>");
     WriteBytes(ItemFileName(site), "1laden\n1brot: 2,20 &#8364;\n1milch\n");
     WriteSiteList({site});
-    wxTEST_DIALOG(delete new FR, Answer(wxExpectModal<CF>::keepWatching));
+    wxTEST_DIALOG(StartAndClose(), Answer(wxExpectModal<CF>::keepWatching));
     ASSERT_EQ(events.size(), 3u);
     // The inserted item shifts "milch" to a position of its own.
     EXPECT_EQ(events[2], "dialog " + Umlaut("Änderungen gefunden bei:\n") + site +
@@ -140,7 +144,7 @@ TEST_F(SearchTest, DialogAnswersSetTheFlag) {
     server.SetPage("/p", "<p>neu</p>");
     for (const Case& c : cases) {
         WriteBytes(ItemFileName(site), "1alt\n");
-        wxTEST_DIALOG(delete new FR, Answer(c.answer));
+        wxTEST_DIALOG(StartAndClose(), Answer(c.answer));
         EXPECT_EQ(ReadBytes(ItemFileName(site)), c.file) << c.answer;
     }
 }
@@ -152,7 +156,7 @@ TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
     WriteSiteList({site});
     const wxString text = wxString::FromUTF8(
         "\nFrames gefunden bei:\n" + site + "\nSie müssen die Url auf den korrekten Frame setzen.");
-    wxTEST_DIALOG(delete new FR, ExpectMessageBox(wxID_OK, text, wxOK | wxICON_INFORMATION));
+    wxTEST_DIALOG(StartAndClose(), ExpectMessageBox(wxID_OK, text, wxOK | wxICON_INFORMATION));
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "1alt\n");
     EXPECT_TRUE(events.empty());
 }
@@ -172,30 +176,48 @@ TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrderWithWhy) {
         "unbekannte Form).\n" +
         busy + line + "Grund: Fehler auf dem Server (HTTP-Status 503).\n" + closed + line +
         "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
-    wxTEST_DIALOG(delete new FR, ExpectFailureBox(text));
+    wxTEST_DIALOG(StartAndClose(), ExpectFailureBox(text));
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
     EXPECT_EQ(ReadBytes(ItemFileName(busy)), "0wartung\n1preis\n");
     EXPECT_FALSE(std::filesystem::exists(ItemFileName(blank)));
 }
 
-TEST_F(SearchTest, CountdownRunningOutInsideADialogStartsNoSecondPass) {
-    const std::string site = server.Url("/p");
+TEST_F(SearchTest, CountdownRunningOutInsideADialogRunsThePassAndAsksAfterTheAnswer) {
+    // Two changed sites. While the first one's dialog is open, the hour runs out: the
+    // pass runs at once and finds the first site changed again.
+    const std::string p = server.Url("/p"), q = server.Url("/q");
     server.SetPage("/p", "<p>neu</p>");
-    WriteBytes(ItemFileName(site), "1alt\n");
-    WriteSiteList({site});
-    wxString statusInDialog;
-    auto expireCountdown = [&statusInDialog](CF* dialog) {
+    server.SetPage("/q", "<p>anders</p>");
+    WriteBytes(ItemFileName(p), "1alt\n");
+    WriteBytes(ItemFileName(q), "1vorher\n");
+    WriteSiteList({p, q});
+    std::string pInDialog;
+    auto expireCountdown = [&](CF* dialog) {
         FR& frame = *static_cast<FR*>(dialog->GetParent());
-        statusInDialog = frame.GetStatusBar()->GetStatusText(0);
-        FRAccess::MinutesLeft(frame) = 0;
-        FRAccess::SecondsLeft(frame) = 1;
+        server.SetPage("/p", "<p>neuer</p>");
+        frame.Watch().SetTimeLeft(0, 1);
         wxTimerEvent tick(FRAccess::Timer(frame));
         frame.OnTimer(tick);
+        pInDialog = ReadBytes(ItemFileName(p));
     };
-    std::unique_ptr<FR> frame;
-    wxTEST_DIALOG(frame.reset(new FR), Answer(wxExpectModal<CF>::keepWatching, expireCountdown));
-    EXPECT_EQ(statusInDialog, "suche...");
-    EXPECT_EQ(server.HitCount("/p"), 1);
-    EXPECT_EQ(events.size(), 3u);  // beep, browser, one dialog
-    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1neu\n");
+    std::string pAfterFirstAnswer;
+    auto notePFile = [&](CF*) { pAfterFirstAnswer = ReadBytes(ItemFileName(p)); };
+    wxTEST_DIALOG(StartAndClose(), Answer(wxExpectModal<CF>::stopWatching, expireCountdown),
+                  Answer(wxExpectModal<CF>::stopWatching, notePFile),
+                  Answer(wxExpectModal<CF>::keepWatching));
+    EXPECT_EQ(server.HitCount("/p"), 2);
+    EXPECT_EQ(server.HitCount("/q"), 2);
+    EXPECT_EQ(pInDialog, "1neuer\n");
+    // The dialogs came one after the other: p, then q of the first pass, then p's new change.
+    std::vector<std::string> asked;
+    for (const std::string& event : events) {
+        if (event.rfind("dialog", 0) == 0)
+            asked.push_back(event.substr(event.find("Eintrag:\n") + 9));
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"neu\nvorher:\nalt\n", "anders\nvorher:\nvorher\n",
+                                               "neuer\nvorher:\nneu\n"}));
+    // The first answer about p came too late and was dropped; q's landed; p's new one too.
+    EXPECT_EQ(pAfterFirstAnswer, "1neuer\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(q)), "0anders\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(p)), "1neuer\n");
 }

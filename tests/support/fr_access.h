@@ -14,8 +14,6 @@ struct FRAccess {
     static wxMenuItem* InfoItem(FR& f) { return f.m_menuItemInfo; }
     static wxStatusBar* StatusBar(FR& f) { return f.m_statusBar; }
     static wxTimer& Timer(FR& f) { return f.m_timer; }
-    static int& MinutesLeft(FR& f) { return f.m_minutesLeft; }
-    static int& SecondsLeft(FR& f) { return f.m_secondsLeft; }
     static int& Language(FR& f) { return f.m_language; }
     static std::array<wxString, 99>& Messages(FR& f) { return f.m_messages; }
     static const wxString& Version(FR& f) { return f.m_version; }

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include "app/dialog_watch.h"
 #include "tests/support/dialog_testing.h"
 
 int UnexpectedDialogGuard::Enter(wxDialog* dialog) {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxTheApp->CallOnInit();
+    // Before any hook of the tests: a dialog that a test answers without showing it is
+    // then never counted as open.
+    DialogWatch::Instance();
     wxSetAssertHandler(AssertToFailure);
     delete wxLog::SetActiveTarget(new wxLogStderr);
 

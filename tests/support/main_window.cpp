@@ -1,5 +1,7 @@
 #include "tests/support/main_window.h"
 
+#include <wx/app.h>
+
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/ui_input.h"
 
@@ -7,6 +9,20 @@ void WriteSiteList(const std::vector<std::string>& sites) {
     std::string file;
     for (const std::string& site : sites) file += site + "\n";
     WriteBytes("websites.txt", file);
+}
+
+void TellWaitingAlerts() {
+    // A pending call may leave another behind it; a few rounds take them all.
+    for (int round = 0; round < 8 && wxTheApp->HasPendingEvents(); ++round) {
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+void StartAndClose() {
+    FR* frame = new FR;
+    frame->Show();
+    TellWaitingAlerts();
+    delete frame;
 }
 
 FR* OpenMainWindow(const std::vector<std::string>& sites) {

@@ -9,6 +9,14 @@
 // websites.txt with one line per address.
 void WriteSiteList(const std::vector<std::string>& sites);
 
+// Runs what the main window left for its event loop after a pass: the work that fell
+// due and the alerts that wait for the user, as the loop would once it got to them.
+void TellWaitingAlerts();
+
+// The main window's first pass and what it tells, as at a start: the window is made,
+// shown, tells what it found and is closed again.
+void StartAndClose();
+
 // Lists `sites`, creates the main window (which runs its first pass), shows it and
 // lets its first events run. The test's GuiTest fixture destroys it.
 FR* OpenMainWindow(const std::vector<std::string>& sites);
