@@ -1,0 +1,92 @@
+// Comparing a downloaded page with its item file, as a pass does once the page is in:
+// lowering it, looking for a frameset, finding its code, scanning it into items,
+// normalising them and checking them against the stored lines. Two 16 MiB pages: one
+// unchanged since its file was stored, one whose every few items changed. Throughput is
+// the page's bytes per second of the process's time (on a shared machine the wall
+// clock counts other programs too).
+//
+// Run: build/bench/compare_benchmark --benchmark_repetitions=5
+//          --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "bench/listing_page.h"
+#include "net/page_scanner.h"
+#include "watch/code_ranges.h"
+#include "watch/line_file.h"
+#include "watch/normalise.h"
+#include "watch/site_check.h"
+
+namespace {
+
+constexpr size_t kPageBytes = size_t{16} << 20;
+
+// The steps a pass takes between a page's arrival and the item file it would store.
+SiteCheck CompareAsThePassDoes(std::string page, const std::string& stored, bool newSite) {
+    LowerAsciiLetters(page);
+    if (page.find("</frameset>") != std::string::npos) std::abort();
+    CodeRangeCursor code(CodeRanges(page));
+    const size_t pageBytes = page.size();
+    PageScanner scanner;
+    scanner.SetPage(std::move(page));
+    return CheckSiteItems(
+        SplitLineViews(stored),
+        [&scanner, &code](std::string& item, bool& inCode) {
+            if (!scanner.NextItem(item)) return false;
+            inCode = code.Contains(scanner.LastItemOffset());
+            return true;
+        },
+        newSite, pageBytes);
+}
+
+struct Fixture {
+    std::string page;
+    std::string stored;
+};
+
+// The page, and its item file as the first pass over the page with `storedSeed` left it.
+const Fixture& PageWithFile(uint32_t storedSeed) {
+    static std::string page = GenerateListingPage(kPageBytes);
+    static std::map<uint32_t, Fixture> fixtures;
+    auto it = fixtures.find(storedSeed);
+    if (it == fixtures.end()) {
+        const std::string earlier = GenerateListingPage(kPageBytes, storedSeed);
+        it = fixtures
+                 .emplace(storedSeed, Fixture{page, CompareAsThePassDoes(earlier, "", true).bytes})
+                 .first;
+    }
+    return it->second;
+}
+
+void CompareWith(benchmark::State& state, uint32_t storedSeed, bool expectChanges) {
+    const Fixture& fixture = PageWithFile(storedSeed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The page arrives in memory of its own, as a download leaves it.
+        std::string page = fixture.page;
+        state.ResumeTiming();
+        SiteCheck check = CompareAsThePassDoes(std::move(page), fixture.stored, false);
+        const bool same = check.bytes == fixture.stored;
+        benchmark::DoNotOptimize(same);
+        state.PauseTiming();
+        if (same == expectChanges || check.changes.empty() != !expectChanges) {
+            state.SkipWithError("the comparison found what it should not");
+        }
+        check = SiteCheck();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPageBytes));
+}
+
+void BM_CompareUnchangedPage(benchmark::State& state) { CompareWith(state, 20240611, false); }
+void BM_CompareChangedPage(benchmark::State& state) { CompareWith(state, 7, true); }
+
+}  // namespace
+
+BENCHMARK(BM_CompareUnchangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareChangedPage)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
