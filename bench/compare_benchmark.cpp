@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "bench/listing_page.h"
@@ -18,6 +19,7 @@
 #include "watch/code_ranges.h"
 #include "watch/line_file.h"
 #include "watch/normalise.h"
+#include "watch/page_compare.h"
 #include "watch/site_check.h"
 
 namespace {
@@ -61,14 +63,23 @@ const Fixture& PageWithFile(uint32_t storedSeed) {
     return it->second;
 }
 
-void CompareWith(benchmark::State& state, uint32_t storedSeed, bool expectChanges) {
+using Compare = SiteCheck (*)(std::string page, const std::string& stored, bool newSite);
+
+SiteCheck CompareInThePage(std::string page, const std::string& stored, bool newSite) {
+    std::optional<SiteCheck> check = ComparePage(std::move(page), stored, newSite);
+    if (!check) std::abort();
+    return std::move(*check);
+}
+
+void CompareWith(benchmark::State& state, Compare compare, uint32_t storedSeed,
+                 bool expectChanges) {
     const Fixture& fixture = PageWithFile(storedSeed);
     for (auto _ : state) {
         state.PauseTiming();
         // The page arrives in memory of its own, as a download leaves it.
         std::string page = fixture.page;
         state.ResumeTiming();
-        SiteCheck check = CompareAsThePassDoes(std::move(page), fixture.stored, false);
+        SiteCheck check = compare(std::move(page), fixture.stored, false);
         const bool same = check.bytes == fixture.stored;
         benchmark::DoNotOptimize(same);
         state.PauseTiming();
@@ -81,12 +92,27 @@ void CompareWith(benchmark::State& state, uint32_t storedSeed, bool expectChange
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPageBytes));
 }
 
-void BM_CompareUnchangedPage(benchmark::State& state) { CompareWith(state, 20240611, false); }
-void BM_CompareChangedPage(benchmark::State& state) { CompareWith(state, 7, true); }
+// The pass's steps one after the other: the scanner copies each item out of the page,
+// and the new file and the list of stored lines are memory of their own.
+void BM_StepByStepUnchangedPage(benchmark::State& state) {
+    CompareWith(state, CompareAsThePassDoes, 20240611, false);
+}
+void BM_StepByStepChangedPage(benchmark::State& state) {
+    CompareWith(state, CompareAsThePassDoes, 7, true);
+}
+// All in one, in the page's own memory.
+void BM_InPageUnchangedPage(benchmark::State& state) {
+    CompareWith(state, CompareInThePage, 20240611, false);
+}
+void BM_InPageChangedPage(benchmark::State& state) {
+    CompareWith(state, CompareInThePage, 7, true);
+}
 
 }  // namespace
 
-BENCHMARK(BM_CompareUnchangedPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompareChangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepByStepUnchangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepByStepChangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InPageUnchangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InPageChangedPage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

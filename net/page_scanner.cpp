@@ -10,7 +10,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void SkipBlanks(const std::string& text, size_t& start, size_t end) {
+void SkipBlanks(std::string_view text, size_t& start, size_t end) {
     while (start < end && IsBlank(text[start])) ++start;
 }
 
@@ -22,26 +22,36 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-// Shared by the page and the line. Text between a '>' and a '<' that is blank once
-// trimmed (the gap between two tags, mostly) is no item, so the search goes on.
+// Shared by the page and the line.
 bool TakeItem(const std::string& text, size_t& start, std::string& item, size_t& itemStart) {
-    item.clear();
-    while (item.empty()) {
+    std::string_view found;
+    if (!FindNextItem(text, start, found, itemStart)) {
+        item.clear();
+        return false;
+    }
+    item.assign(found);
+    return true;
+}
+
+}  // namespace
+
+// Text between a '>' and a '<' that is blank once trimmed (the gap between two tags,
+// mostly) is no item, so the search goes on.
+bool FindNextItem(std::string_view text, size_t& start, std::string_view& item, size_t& itemStart) {
+    for (;;) {
         const size_t tagEnd = text.find('>', start);
         if (tagEnd == npos) return false;
         start = tagEnd + 1;
         itemStart = start;
         const size_t tagStart = text.find('<', start);
         if (tagStart == npos) return false;
-        const std::string_view raw(text.data() + start, tagStart - start);
+        item = Trimmed(text.substr(start, tagStart - start));
         start = tagStart + 1;
-        item.assign(Trimmed(raw));
+        if (!item.empty()) break;
     }
     SkipBlanks(text, start, text.size());
     return true;
 }
-
-}  // namespace
 
 std::string_view PageScanner::Page() const { return std::string_view(m_page).substr(m_pageStart); }
 
