@@ -15,34 +15,13 @@
 #include <string>
 
 #include "bench/listing_page.h"
-#include "net/page_scanner.h"
-#include "watch/code_ranges.h"
-#include "watch/line_file.h"
-#include "watch/normalise.h"
+#include "bench/pass_steps.h"
 #include "watch/page_compare.h"
 #include "watch/site_check.h"
 
 namespace {
 
 constexpr size_t kPageBytes = size_t{16} << 20;
-
-// The steps a pass takes between a page's arrival and the item file it would store.
-SiteCheck CompareAsThePassDoes(std::string page, const std::string& stored, bool newSite) {
-    LowerAsciiLetters(page);
-    if (page.find("</frameset>") != std::string::npos) std::abort();
-    CodeRangeCursor code(CodeRanges(page));
-    const size_t pageBytes = page.size();
-    PageScanner scanner;
-    scanner.SetPage(std::move(page));
-    return CheckSiteItems(
-        SplitLineViews(stored),
-        [&scanner, &code](std::string& item, bool& inCode) {
-            if (!scanner.NextItem(item)) return false;
-            inCode = code.Contains(scanner.LastItemOffset());
-            return true;
-        },
-        newSite, pageBytes);
-}
 
 struct Fixture {
     std::string page;

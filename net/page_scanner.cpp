@@ -1,6 +1,10 @@
 #include "net/page_scanner.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+
+#include "net/byte_search.h"
 
 namespace {
 
@@ -35,15 +39,32 @@ bool TakeItem(const std::string& text, size_t& start, std::string& item, size_t&
 
 }  // namespace
 
+// Tags and items are mostly short: a look at the next two words saves most calls of the
+// library's search, which is faster over long stretches.
+template <unsigned char kByte>
+size_t FindByte(std::string_view text, size_t from) {
+    if (from >= text.size()) return npos;
+    const char* const begin = text.data() + from;
+    const char* const end = text.data() + text.size();
+    const char* const near = begin + std::min<size_t>(16, text.size() - from);
+    const char* hit = FindFirstOf<kByte>(begin, near);
+    if (hit == near) {
+        if (near == end) return npos;
+        hit = static_cast<const char*>(std::memchr(near, kByte, static_cast<size_t>(end - near)));
+        if (hit == nullptr) return npos;
+    }
+    return static_cast<size_t>(hit - text.data());
+}
+
 // Text between a '>' and a '<' that is blank once trimmed (the gap between two tags,
 // mostly) is no item, so the search goes on.
 bool FindNextItem(std::string_view text, size_t& start, std::string_view& item, size_t& itemStart) {
     for (;;) {
-        const size_t tagEnd = text.find('>', start);
+        const size_t tagEnd = FindByte<'>'>(text, start);
         if (tagEnd == npos) return false;
         start = tagEnd + 1;
         itemStart = start;
-        const size_t tagStart = text.find('<', start);
+        const size_t tagStart = FindByte<'<'>(text, start);
         if (tagStart == npos) return false;
         item = Trimmed(text.substr(start, tagStart - start));
         start = tagStart + 1;

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "watch/byte_search.h"
+#include "net/byte_search.h"
 
 class LineCursor {
 public:

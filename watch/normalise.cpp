@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "watch/byte_search.h"
+#include "net/byte_search.h"
 
 namespace {
 

@@ -15,8 +15,9 @@ char SiteChecker::Judge(std::string_view storedLine, bool inCode, std::string_vi
 
     // The whole stored line is searched, flag included: an item that is part of the old
     // text does not count as changed.
-    const bool changed =
-        !m_newSite && line[0] == '1' && line.find(normalised) == std::string_view::npos;
+    // Mostly the line holds the very item behind its flag.
+    const bool changed = !m_newSite && line[0] == '1' && line.substr(1) != normalised &&
+                         line.find(normalised) == std::string_view::npos;
     if (changed) {
         ChangeList& changes = m_check.changes;
         if (changes.empty()) m_check.askedFlag = flagAt;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <random>
 
-#include "watch/byte_search.h"
+#include "net/byte_search.h"
 
 TEST(NormaliseItem, DecodesInFixedOrder) {
     const std::pair<std::string, std::string> cases[] = {
