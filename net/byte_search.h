@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -52,4 +53,19 @@ const char* FindFirstOf(const char* at, const char* end) {
         if (((c == kBytes) || ...)) return at;
     }
     return end;
+}
+
+// How many bytes of [at, end) are one of `kBytes`.
+template <unsigned char... kBytes>
+size_t CountOf(const char* at, const char* end) {
+    size_t count = 0;
+    for (; end - at >= 8; at += 8) {
+        count += static_cast<size_t>(
+            std::popcount(byte_search::Matches<kBytes...>(byte_search::Load(at))));
+    }
+    for (; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        count += ((c == kBytes) || ...) ? 1 : 0;
+    }
+    return count;
 }

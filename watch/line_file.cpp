@@ -14,6 +14,8 @@
 
 std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
     std::vector<std::string_view> lines;
+    // Growing the list as it goes would copy it again and again; counting is cheaper.
+    lines.reserve(CountOf<'\n', '\r'>(bytes.data(), bytes.data() + bytes.size()) + 1);
     LineCursor cursor(bytes);
     for (std::string_view line; cursor.Next(line);) lines.push_back(line);
     return lines;

@@ -139,3 +139,16 @@ TEST(FindFirstOf, FindsTheFirstWantedByteAndNoLookAlike) {
         }
     }
 }
+
+TEST(CountOf, CountsEveryWantedByteAtEveryPlace) {
+    std::mt19937 random(42);
+    const char alphabet[] = {'\n', '\r', '\x8a', '\x8d', 'a', '\0'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (unsigned n = random() % 30; n > 0; --n) text += alphabet[random() % sizeof alphabet];
+        size_t expected = 0;
+        for (char c : text) expected += c == '\n' || c == '\r';
+        ASSERT_EQ((CountOf<'\n', '\r'>(text.data(), text.data() + text.size())), expected)
+            << testing::PrintToString(text);
+    }
+}
