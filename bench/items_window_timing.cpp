@@ -15,8 +15,10 @@
 //            the priority of mouse and keyboard input
 //   stall    the longest gap between two ticks, from Show until answers: the longest a
 //            click in that time would have waited
-//   closing  closing the window, which writes the ticks back (not part of the goal)
-// then the medians for every COUNT. The goal is at most 1.3 s to show and to answer.
+//   closing  from the close request until the window is gone: its ticks are written back
+//            and its list is emptied
+// then the medians for every COUNT. The goals: at most 1.3 s to show and to answer, and
+// closing no slower than showing.
 //
 // Usage: items_window_timing [--runs RUNS] [COUNT...]     (default: 3 runs of 500 and 50000)
 #include <stdlib.h>
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
                     "drawn", "answers", "tick", "stall", "closing");
         for (const int count : counts) {
             WriteItemFile(site, count);
-            std::vector<double> shown, drawn, answers, stall;
+            std::vector<double> shown, drawn, answers, stall, closing;
             for (int run = 1; run <= runs && status == 0; ++run) {
                 const std::optional<Opening> opening = OpenItemsWindow(frame, site);
                 if (!opening || opening->lines != static_cast<unsigned>(count)) {
@@ -216,12 +218,15 @@ int main(int argc, char** argv) {
                 drawn.push_back(opening->drawn);
                 answers.push_back(opening->answers);
                 stall.push_back(opening->longestStall);
+                closing.push_back(opening->closing);
             }
             if (status != 0) break;
             std::printf(
                 "median %d items: shown %.3f s, drawn %.3f s, answers %.3f s, longest "
-                "stall %.3f s (goal: show and answer within 1.3 s)\n",
-                count, Median(shown), Median(drawn), Median(answers), Median(stall));
+                "stall %.3f s, closed %.3f s (goal: show and answer within 1.3 s, close no "
+                "slower than shown)\n",
+                count, Median(shown), Median(drawn), Median(answers), Median(stall),
+                Median(closing));
         }
         std::printf("dialogs dismissed: %d (the first pass's failure list)\n", dialogs.dismissed);
         frame->Destroy();

@@ -1,6 +1,10 @@
 #include "net/page_scanner.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+
+#include "net/byte_search.h"
 
 namespace {
 
@@ -10,7 +14,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void SkipBlanks(const std::string& text, size_t& start, size_t end) {
+void SkipBlanks(std::string_view text, size_t& start, size_t end) {
     while (start < end && IsBlank(text[start])) ++start;
 }
 
@@ -22,26 +26,53 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-// Shared by the page and the line. Text between a '>' and a '<' that is blank once
-// trimmed (the gap between two tags, mostly) is no item, so the search goes on.
+// Shared by the page and the line.
 bool TakeItem(const std::string& text, size_t& start, std::string& item, size_t& itemStart) {
-    item.clear();
-    while (item.empty()) {
-        const size_t tagEnd = text.find('>', start);
-        if (tagEnd == npos) return false;
-        start = tagEnd + 1;
-        itemStart = start;
-        const size_t tagStart = text.find('<', start);
-        if (tagStart == npos) return false;
-        const std::string_view raw(text.data() + start, tagStart - start);
-        start = tagStart + 1;
-        item.assign(Trimmed(raw));
+    std::string_view found;
+    if (!FindNextItem(text, start, found, itemStart)) {
+        item.clear();
+        return false;
     }
-    SkipBlanks(text, start, text.size());
+    item.assign(found);
     return true;
 }
 
 }  // namespace
+
+// Tags and items are mostly short: a look at the next two words saves most calls of the
+// library's search, which is faster over long stretches.
+template <unsigned char kByte>
+size_t FindByte(std::string_view text, size_t from) {
+    if (from >= text.size()) return npos;
+    const char* const begin = text.data() + from;
+    const char* const end = text.data() + text.size();
+    const char* const near = begin + std::min<size_t>(16, text.size() - from);
+    const char* hit = FindFirstOf<kByte>(begin, near);
+    if (hit == near) {
+        if (near == end) return npos;
+        hit = static_cast<const char*>(std::memchr(near, kByte, static_cast<size_t>(end - near)));
+        if (hit == nullptr) return npos;
+    }
+    return static_cast<size_t>(hit - text.data());
+}
+
+// Text between a '>' and a '<' that is blank once trimmed (the gap between two tags,
+// mostly) is no item, so the search goes on.
+bool FindNextItem(std::string_view text, size_t& start, std::string_view& item, size_t& itemStart) {
+    for (;;) {
+        const size_t tagEnd = FindByte<'>'>(text, start);
+        if (tagEnd == npos) return false;
+        start = tagEnd + 1;
+        itemStart = start;
+        const size_t tagStart = FindByte<'<'>(text, start);
+        if (tagStart == npos) return false;
+        item = Trimmed(text.substr(start, tagStart - start));
+        start = tagStart + 1;
+        if (!item.empty()) break;
+    }
+    SkipBlanks(text, start, text.size());
+    return true;
+}
 
 std::string_view PageScanner::Page() const { return std::string_view(m_page).substr(m_pageStart); }
 

@@ -11,6 +11,12 @@
 #include <string>
 #include <string_view>
 
+// The next item of `text` behind `start`, as PageScanner::NextItem finds it, as a view
+// into `text`; `itemStart` is where the item's text begins (behind its '>', before
+// trimming). `start` moves behind the '<' that ends the item and the blanks after it,
+// or, when there is no item, behind the last '>' looked at.
+bool FindNextItem(std::string_view text, size_t& start, std::string_view& item, size_t& itemStart);
+
 class PageScanner {
 public:
     // Page text and current line not yet consumed.

@@ -14,3 +14,15 @@ void UseUniformRows(wxCheckListBox* list, int textWidth) {
     }
     gtk_tree_view_set_fixed_height_mode(view, TRUE);
 }
+
+void ClearRowsAtOnce(wxCheckListBox* list) {
+    GtkTreeView* view = GTK_TREE_VIEW(list->m_treeview);
+    GtkTreeModel* rows = gtk_tree_view_get_model(view);
+    if (rows == nullptr) return;
+    // The view may hold the only reference to its rows.
+    g_object_ref(rows);
+    gtk_tree_view_set_model(view, nullptr);
+    gtk_list_store_clear(GTK_LIST_STORE(rows));
+    gtk_tree_view_set_model(view, rows);
+    g_object_unref(rows);
+}

@@ -9,3 +9,8 @@ class wxCheckListBox;
 // rows are added. The list looks and behaves the same; a text wider than the column
 // is cut at its edge.
 void UseUniformRows(wxCheckListBox* list, int textWidth);
+
+// Empties the list in one step. A list removes its rows one by one when it is destroyed,
+// and the view follows every single removal: tens of thousands of rows took longer to
+// close than to show. Without a view attached the rows go at once.
+void ClearRowsAtOnce(wxCheckListBox* list);

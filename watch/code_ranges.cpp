@@ -53,6 +53,12 @@ std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page) {
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t at = 0;
     while ((at = page.find('<', at)) != npos) {
+        // Most tags are none of these: one byte tells.
+        const char first = at + 1 < page.size() ? Lower(page[at + 1]) : '\0';
+        if (first != '!' && first != 's' && first != 'n') {
+            ++at;
+            continue;
+        }
         if (page.substr(at, 4) == "<!--") {
             const size_t end = page.find("-->", at + 4);
             if (end == npos) break;

@@ -74,6 +74,7 @@ SS::~SS() {
             wxLogError("%s", BytesToDisplay(error));
         }
     }
+    ClearRowsAtOnce(m_checkListItems);
     m_frame->ItemsWindowClosed(m_siteFile);
 }
 

@@ -10,18 +10,14 @@
 #include <utility>
 
 #include "watch/durable_write.h"
+#include "watch/line_cursor.h"
 
 std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
-        lines.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    // Growing the list as it goes would copy it again and again; counting is cheaper.
+    lines.reserve(CountOf<'\n', '\r'>(bytes.data(), bytes.data() + bytes.size()) + 1);
+    LineCursor cursor(bytes);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(line);
     return lines;
 }
 

@@ -1,8 +1,112 @@
 #include "watch/normalise.h"
 
-void LowerAsciiLetters(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#include <cstring>
+#include <iterator>
+
+#include "net/byte_search.h"
+
+namespace {
+
+// The letters 'A' to 'Z' of a word of eight bytes lowered; no byte is looked at alone.
+uint64_t LowerWord(uint64_t word) {
+    using byte_search::kLowBits;
+    using byte_search::kOnes;
+    const uint64_t low = word & kLowBits;
+    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: at least 'A'
+    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'
+    const uint64_t upper = fromA & ~pastZ & ~word & ~kLowBits;
+    return word | (upper >> 2);  // 0x80 >> 2 is the bit between 'A' and 'a'
+}
+
+struct Entity {
+    std::string_view tail;  // what follows the '&'
+    std::string_view replacement;
+};
+
+// The entities decoded after "&amp;", in the order of their steps. Each begins with the
+// only '&' it holds, and no replacement holds one, so no step can make or break a match
+// of a later one: they can all be decoded in one pass.
+constexpr Entity kEntities[] = {
+    {"#124;", "|"},  {"nbsp;", " "}, {"uuml;", "ue"}, {"ouml;", "oe"},
+    {"auml;", "ae"}, {"lt;", "<"},   {"gt;", ">"},    {"szlig;", "ss"},
+};
+constexpr std::string_view kAmpTail = "amp;";
+
+const Entity* EntityAt(const char* at, const char* end) {
+    const auto left = static_cast<size_t>(end - at);
+    for (const Entity& entity : kEntities) {
+        if (left >= entity.tail.size() &&
+            std::memcmp(at, entity.tail.data(), entity.tail.size()) == 0) {
+            return &entity;
+        }
+    }
+    return nullptr;
+}
+
+bool TailAt(const char* at, const char* end, std::string_view tail) {
+    return static_cast<size_t>(end - at) >= tail.size() &&
+           std::memcmp(at, tail.data(), tail.size()) == 0;
+}
+
+// Copies [from, end) to `to` without its line feeds and carriage returns; `to` may be
+// `from` or lie before it. Returns the end of what was written.
+char* CopyWithoutLineBreaks(char* to, const char* from, const char* end) {
+    for (;;) {
+        const char* cut = FindFirstOf<'\n', '\r'>(from, end);
+        const auto run = static_cast<size_t>(cut - from);
+        if (to != from) std::memmove(to, from, run);
+        to += run;
+        if (cut == end) return to;
+        from = cut + 1;
+    }
+}
+
+// Decodes the entities and the capital U umlaut of [text, end) in place; every step
+// writes no more than it reads. Returns the new end.
+char* DecodeInPlace(char* text, char* end) {
+    char* to = text;
+    const char* from = text;
+    for (;;) {
+        const char* special = FindFirstOf<'&', 0xdc>(from, end);
+        const auto run = static_cast<size_t>(special - from);
+        if (to != from) std::memmove(to, from, run);
+        to += run;
+        if (special == end) return to;
+        if (*special != '&') {
+            *to++ = 'U';
+            from = special + 1;
+            continue;
+        }
+        // "&amp;" leaves a '&' that may begin one of the later entities; text after a
+        // replacement is not looked at again by the step that made it.
+        const char* tail = special + 1;
+        const bool amp = TailAt(tail, end, kAmpTail);
+        if (amp) tail += kAmpTail.size();
+        if (const Entity* entity = EntityAt(tail, end)) {
+            std::memcpy(to, entity->replacement.data(), entity->replacement.size());
+            to += entity->replacement.size();
+            from = tail + entity->tail.size();
+        } else {
+            *to++ = '&';
+            from = tail;
+        }
+    }
+}
+
+}  // namespace
+
+void LowerAsciiLetters(std::string& text) { LowerAsciiLetters(text.data(), text.size()); }
+
+void LowerAsciiLetters(char* text, size_t size) {
+    char* const end = text + size;
+    for (; end - text >= 8; text += 8) {
+        uint64_t word;
+        std::memcpy(&word, text, sizeof word);
+        word = LowerWord(word);
+        std::memcpy(text, &word, sizeof word);
+    }
+    for (; text < end; ++text) {
+        if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
     }
 }
 
@@ -22,14 +126,23 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.swap(result);
 }
 
-std::string NormaliseItem(std::string item) {
+size_t NormaliseInto(char* to, const char* from, size_t size) {
+    const char* const end = from + size;
     // Most items hold none of what the steps look for.
-    if (item.find_first_of("\n\r&\xdc") == std::string::npos) return item;
-    static constexpr std::string_view kSteps[][2] = {
-        {"\n", ""},      {"\r", ""},       {"&amp;", "&"},    {"&#124;", "|"},
-        {"&nbsp;", " "}, {"&uuml;", "ue"}, {"&ouml;", "oe"},  {"&auml;", "ae"},
-        {"&lt;", "<"},   {"&gt;", ">"},    {"&szlig;", "ss"}, {"\xdc", "U"},
-    };
-    for (const auto& step : kSteps) ReplaceAll(item, step[0], step[1]);
+    const char* first = FindFirstOf<'\n', '\r', '&', 0xdc>(from, end);
+    const auto untouched = static_cast<size_t>(first - from);
+    if (to != from) std::memmove(to, from, untouched);
+    if (first == end) return size;
+    // Line breaks go first, so that an entity broken by one is whole again.
+    char* joinedEnd = CopyWithoutLineBreaks(to + untouched, first, end);
+    return static_cast<size_t>(DecodeInPlace(to + untouched, joinedEnd) - to);
+}
+
+void NormaliseInPlace(std::string& item) {
+    item.resize(NormaliseInto(item.data(), item.data(), item.size()));
+}
+
+std::string NormaliseItem(std::string item) {
+    NormaliseInPlace(item);
     return item;
 }

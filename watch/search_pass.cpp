@@ -5,12 +5,10 @@
 #include <set>
 #include <utility>
 
-#include "net/page_scanner.h"
-#include "watch/code_ranges.h"
 #include "watch/durable_write.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
-#include "watch/normalise.h"
+#include "watch/page_compare.h"
 
 namespace {
 
@@ -91,27 +89,16 @@ private:
         const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);
         if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
-        LowerAsciiLetters(page);
-        if (page.find("</frameset>") != std::string::npos) {
-            outcome.frameset = true;
-            return;
-        }
-        CodeRangeCursor code(CodeRanges(page));
-        const size_t pageBytes = page.size();
-        PageScanner scanner;
-        scanner.SetPage(std::move(page));
         // A site without an item file is new until a pass has stored its items: a
         // failed first download must not leave an empty file that later reads as
         // "all changed".
         const bool newSite = stored.status == LineFileStatus::missing;
-        SiteCheck check = CheckSiteItems(
-            SplitLineViews(stored.bytes),
-            [&scanner, &code](std::string& item, bool& inCode) {
-                if (!scanner.NextItem(item)) return false;
-                inCode = code.Contains(scanner.LastItemOffset());
-                return true;
-            },
-            newSite, pageBytes);
+        std::optional<SiteCheck> compared = ComparePage(std::move(page), stored.bytes, newSite);
+        if (!compared) {
+            outcome.frameset = true;
+            return;
+        }
+        SiteCheck& check = *compared;
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;

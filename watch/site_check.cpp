@@ -6,33 +6,45 @@ void SiteCheck::Answer(bool keepWatching) {
     if (askedFlag < bytes.size()) bytes[askedFlag] = keepWatching ? '1' : '0';
 }
 
+char SiteChecker::Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
+                        size_t flagAt) {
+    const size_t position = m_position++;
+    const bool stored = !storedLine.empty();
+    const char none[] = {inCode ? '0' : '1', '\0'};
+    const std::string_view line = stored ? storedLine : std::string_view(none, 1);
+
+    // The whole stored line is searched, flag included: an item that is part of the old
+    // text does not count as changed.
+    // Mostly the line holds the very item behind its flag.
+    const bool changed = !m_newSite && line[0] == '1' && line.substr(1) != normalised &&
+                         line.find(normalised) == std::string_view::npos;
+    if (changed) {
+        ChangeList& changes = m_check.changes;
+        if (changes.empty()) m_check.askedFlag = flagAt;
+        if (changes.listed.size() < ChangeList::kMaxListed) {
+            changes.listed.push_back(
+                {position, std::string(stored ? line.substr(1) : ""), std::string(normalised)});
+        } else {
+            ++changes.unlisted;
+        }
+    }
+    return line[0];
+}
+
 SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const NextItem& nextItem,
                          bool newSite, size_t expectedBytes) {
     SiteCheck check;
     check.bytes.reserve(expectedBytes);
+    SiteChecker checker(check, newSite);
+    // One buffer for every item: a big page has millions of them.
     std::string item;
     bool inCode = false;
     for (size_t position = 0; nextItem(item, inCode); ++position) {
-        const std::string normalised = NormaliseItem(std::move(item));
-        const bool stored = position < storedLines.size() && !storedLines[position].empty();
-        const char none[] = {inCode ? '0' : '1', '\0'};
-        const std::string_view line = stored ? storedLines[position] : std::string_view(none, 1);
-
-        // The whole stored line is searched, flag included: an item that is part of
-        // the old text does not count as changed.
-        const bool changed =
-            !newSite && line[0] == '1' && line.find(normalised) == std::string_view::npos;
-        if (changed) {
-            if (check.changes.empty()) check.askedFlag = check.bytes.size();
-            if (check.changes.listed.size() < ChangeList::kMaxListed) {
-                check.changes.listed.push_back(
-                    {position, stored ? std::string(line.substr(1)) : std::string(), normalised});
-            } else {
-                ++check.changes.unlisted;
-            }
-        }
-        check.bytes += line[0];
-        check.bytes += normalised;
+        NormaliseInPlace(item);
+        const std::string_view line =
+            position < storedLines.size() ? storedLines[position] : std::string_view();
+        check.bytes += checker.Judge(line, inCode, item, check.bytes.size());
+        check.bytes += item;
         check.bytes += '\n';
         inCode = false;
     }

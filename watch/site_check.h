@@ -42,6 +42,24 @@ struct SiteCheck {
     size_t askedFlag = std::string::npos;  // where that flag stands in `bytes`
 };
 
+// Decides, position after position, what becomes of each item of a page: the flag it is
+// stored with and whether it is a change. Shared by the ways of handing items to it.
+class SiteChecker {
+public:
+    SiteChecker(SiteCheck& check, bool newSite) : m_check(check), m_newSite(newSite) {}
+
+    // Judges the next position's normalised item against its stored line ("" where none
+    // is stored, which counts as the line "1", or "0" for an item in code). Returns the
+    // flag to store; `flagAt` is where that flag will stand in the new file.
+    char Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
+               size_t flagAt);
+
+private:
+    SiteCheck& m_check;
+    bool m_newSite;
+    size_t m_position = 0;
+};
+
 // Hands out the page's raw items in order until it returns false, and tells for each
 // whether it stands in code (a script or style) rather than in the page's text.
 using NextItem = std::function<bool(std::string& item, bool& inCode)>;

@@ -1,0 +1,71 @@
+// Finding a few byte values in text eight bytes at a time. Pages run to many megabytes,
+// and a loop that asks for one byte after the other, or calls the library for each,
+// spends most of a comparison here.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace byte_search {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7full;
+
+inline uint64_t Load(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The high bit of every byte of `word` that is zero, and no other bit. No carry crosses
+// from one byte into the next, so every mark is sure, in either byte order.
+inline uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+template <unsigned char... kBytes>
+uint64_t Matches(uint64_t word) {
+    return (ZeroBytes(word ^ (kOnes * kBytes)) | ...);
+}
+
+// The byte offset of the first marked byte in memory order.
+inline unsigned FirstMarked(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<unsigned>(std::countl_zero(marks)) / 8;
+    }
+}
+
+}  // namespace byte_search
+
+// The first byte in [at, end) that is one of `kBytes`, or `end`.
+template <unsigned char... kBytes>
+const char* FindFirstOf(const char* at, const char* end) {
+    for (; end - at >= 8; at += 8) {
+        const uint64_t marks = byte_search::Matches<kBytes...>(byte_search::Load(at));
+        if (marks != 0) return at + byte_search::FirstMarked(marks);
+    }
+    for (; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (((c == kBytes) || ...)) return at;
+    }
+    return end;
+}
+
+// How many bytes of [at, end) are one of `kBytes`.
+template <unsigned char... kBytes>
+size_t CountOf(const char* at, const char* end) {
+    size_t count = 0;
+    for (; end - at >= 8; at += 8) {
+        count += static_cast<size_t>(
+            std::popcount(byte_search::Matches<kBytes...>(byte_search::Load(at))));
+    }
+    for (; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        count += ((c == kBytes) || ...) ? 1 : 0;
+    }
+    return count;
+}

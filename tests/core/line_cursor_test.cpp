@@ -1,0 +1,66 @@
+// Lines handed out one by one, and the list of them, against the line rule done byte by
+// byte.
+#include "watch/line_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "watch/line_file.h"
+
+namespace {
+
+using Views = std::vector<std::string_view>;
+
+Views SplitByteByByte(std::string_view bytes) {
+    Views lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+Views AllFromCursor(std::string_view bytes) {
+    Views lines;
+    LineCursor cursor(bytes);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(line);
+    std::string_view after = "unchanged";
+    EXPECT_FALSE(cursor.Next(after)) << "a cursor past the end hands out more";
+    EXPECT_EQ(after, "unchanged");
+    return lines;
+}
+
+}  // namespace
+
+TEST(LineCursor, SplitsAsTheLineRuleSaysForAnyBytes) {
+    // Line ends in every combination and at every place of a word, beside their
+    // high-bit twins.
+    const char alphabet[] = {'\n', '\r', 'a', '\x8a', '\x8d', '\0', '\xff', 'b'};
+    std::mt19937 random(1999);
+    for (int i = 0; i < 100000; ++i) {
+        std::string bytes;
+        for (unsigned n = random() % 40; n > 0; --n) bytes += alphabet[random() % sizeof alphabet];
+        const Views expected = SplitByteByByte(bytes);
+        ASSERT_EQ(AllFromCursor(bytes), expected) << testing::PrintToString(bytes);
+        ASSERT_EQ(SplitLineViews(bytes), expected) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(LineCursor, ViewsPointIntoTheText) {
+    const std::string bytes = "first\r\nsecond\rthird";
+    LineCursor cursor(bytes);
+    std::string_view line;
+    ASSERT_TRUE(cursor.Next(line));
+    EXPECT_EQ(line.data(), bytes.data());
+    ASSERT_TRUE(cursor.Next(line));
+    EXPECT_EQ(line.data(), bytes.data() + 7);
+    ASSERT_TRUE(cursor.Next(line));
+    EXPECT_EQ(line, "third");
+}

@@ -1,0 +1,148 @@
+// Comparing a page with its item file in the page's own memory, against the same steps
+// taken one by one with a copy of everything.
+#include "watch/page_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+
+#include "net/page_scanner.h"
+#include "watch/code_ranges.h"
+#include "watch/line_file.h"
+
+namespace {
+
+std::optional<SiteCheck> CompareStepByStep(std::string page, const std::string& stored,
+                                           bool newSite) {
+    for (char& c : page) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (page.find("</frameset>") != std::string::npos) return std::nullopt;
+    CodeRangeCursor code(CodeRanges(page));
+    PageScanner scanner;
+    scanner.SetPage(page);
+    return CheckSiteItems(
+        SplitLineViews(stored),
+        [&](std::string& item, bool& inCode) {
+            if (!scanner.NextItem(item)) return false;
+            inCode = code.Contains(scanner.LastItemOffset());
+            return true;
+        },
+        newSite);
+}
+
+std::string RandomPage(std::mt19937& random) {
+    static const char* const kPieces[] = {
+        "<p>",
+        "</p>",
+        "<b>",
+        ">",
+        "<",
+        " ",
+        "\n",
+        "\r\n",
+        "\t",
+        "Preis",
+        "preis 10",
+        "&amp;",
+        "&lt;",
+        "&amp;lt;",
+        "&nbsp;",
+        "&uuml;",
+        "\xdc",
+        "\xdc"
+        "B",
+        "<script>",
+        "</script>",
+        "<STYLE a='>'>",
+        "</style>",
+        "<!-- > -->",
+        "x",
+        "1",
+        "</FRAMESET>",
+        "&am",
+        "p;",
+    };
+    std::string page;
+    for (unsigned n = random() % 30; n > 0; --n) {
+        const unsigned pick = random() % std::size(kPieces);
+        // A frameset now and then, not on every other page.
+        if (std::string_view(kPieces[pick]) == "</FRAMESET>" && random() % 8 != 0) continue;
+        page += kPieces[pick];
+    }
+    return page;
+}
+
+// An item file as a pass left it, or edited by hand: other flags, empty lines, CR LF.
+std::string RandomStoredFile(std::mt19937& random) {
+    if (random() % 2 == 0) {
+        std::optional<SiteCheck> earlier = CompareStepByStep(RandomPage(random), "", true);
+        return earlier ? earlier->bytes : std::string();
+    }
+    static const char* const kLines[] = {"1preis", "1preis 10", "0x",  "x1", "",  "1",
+                                         "1&",     "1<",        "1ue", "1b", "1u"};
+    static const char* const kEnds[] = {"\n", "\r\n", "\r"};
+    std::string file;
+    for (unsigned n = random() % 8; n > 0; --n) {
+        file += kLines[random() % std::size(kLines)];
+        file += kEnds[random() % std::size(kEnds)];
+    }
+    return file;
+}
+
+}  // namespace
+
+TEST(ComparePage, AgreesWithTheStepsTakenOneByOne) {
+    std::mt19937 random(31337);
+    int framesets = 0;
+    int withChanges = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string page = RandomPage(random);
+        const std::string stored = RandomStoredFile(random);
+        const bool newSite = random() % 5 == 0;
+        const std::optional<SiteCheck> expected = CompareStepByStep(page, stored, newSite);
+        const std::optional<SiteCheck> compared = ComparePage(page, stored, newSite);
+        const std::string what =
+            testing::PrintToString(page) + " with " + testing::PrintToString(stored);
+        ASSERT_EQ(compared.has_value(), expected.has_value()) << what;
+        if (!expected) {
+            ++framesets;
+            continue;
+        }
+        ASSERT_EQ(compared->bytes, expected->bytes) << what;
+        ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
+        ASSERT_EQ(compared->changes.unlisted, expected->changes.unlisted) << what;
+        ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
+        if (!expected->changes.empty()) ++withChanges;
+    }
+    // The pages must have reached both ends: no comparison and a change to ask about.
+    EXPECT_GT(framesets, 100);
+    EXPECT_GT(withChanges, 1000);
+}
+
+TEST(ComparePage, AnsweringSetsTheAskedFlagInTheNewFile) {
+    std::optional<SiteCheck> check =
+        ComparePage("<p>Hello <b>World</b></p><i>Neu</i>", "1hello\n1welt\n", false);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->bytes, "1hello\n1world\n1neu\n");
+    ASSERT_EQ(check->changes.listed.size(), 2u);
+    EXPECT_EQ(check->changes.listed[0], (ItemChange{1, "welt", "world"}));
+    check->Answer(false);
+    EXPECT_EQ(check->bytes, "1hello\n0world\n1neu\n");
+}
+
+TEST(ComparePage, AFramesetInAnyCaseIsNotCompared) {
+    EXPECT_FALSE(ComparePage("<p>a</p></FrameSet>", "1a\n", false));
+    EXPECT_TRUE(ComparePage("<p>a</p></frame set>", "1a\n", false));
+}
+
+TEST(ComparePage, AFileThatWaitsForAnAnswerDoesNotKeepThePagesMemory) {
+    // A big page with one small item that changed.
+    const std::string page = "<p>neu</p><div " + std::string(1 << 20, 'x') + ">";
+    const std::optional<SiteCheck> check = ComparePage(page, "1alt\n", false);
+    ASSERT_TRUE(check);
+    ASSERT_FALSE(check->changes.empty());
+    EXPECT_EQ(check->bytes, "1neu\n");
+    EXPECT_LT(check->bytes.capacity(), page.size() / 2);
+}
