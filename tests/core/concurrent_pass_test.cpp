@@ -78,6 +78,7 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
         RunSearchPass(sites, DownloadPages([&waitingCalls] { ++waitingCalls; }), observer);
 
     EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::badAddress, 0, {}}},
+                                               {gone, {Reason::clientError, 404, {}}},
                                                {busy, {Reason::serverError, 503, {}}},
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
@@ -90,7 +91,8 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
     EXPECT_EQ(files.at(ItemFileName(early)), "1early new\n");
-    EXPECT_EQ(files.at(ItemFileName(gone)), "1gone\n");
+    // A page that is not there on the site's first pass stores nothing.
+    EXPECT_EQ(files.count(ItemFileName(gone)), 0u);
     // A server error keeps the file byte for byte, line ends and all.
     EXPECT_EQ(files.at(ItemFileName(busy)), "0try later\r\n1what the user watches\r\n");
     EXPECT_EQ(files.at(ItemFileName(frames)), "1old frame\n");
@@ -101,4 +103,33 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     EXPECT_GE(waitingCalls, 1);
     // Nothing half-written is left behind.
     for (const auto& [name, bytes] : files) EXPECT_NE(name.rfind(".varnwatch-", 0), 0u) << name;
+}
+
+TEST_F(ConcurrentPassTest, AnErrorAnswerKeepsTheItemFileAndSaysItsStatus) {
+    struct Case {
+        int status;
+        const char* path;
+    };
+    const Case cases[] = {{403, "/forbidden"},
+                          {404, "/not-found"},
+                          {429, "/too-many"},
+                          {451, "/legal"},
+                          {503, "/unavailable"}};
+    Lines sites;
+    std::vector<FailedSite> expected;
+    for (const Case& c : cases) {
+        server.SetPage(c.path, TestServer::Page{"<p>Error page</p>", c.status});
+        const std::string site = server.Url(c.path);
+        sites.push_back(site);
+        WriteBytes(ItemFileName(site), "1watched\r\n0not watched\n");
+        const Reason reason = c.status >= 500 ? Reason::serverError : Reason::clientError;
+        expected.push_back({site, {reason, c.status, {}}});
+    }
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), expected);
+    // No dialog, no beep: the error page was never compared.
+    EXPECT_TRUE(observer.events.empty());
+    for (const std::string& site : sites) {
+        EXPECT_EQ(ReadBytes(ItemFileName(site)), "1watched\r\n0not watched\n") << site;
+    }
 }

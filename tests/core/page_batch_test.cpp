@@ -64,6 +64,7 @@ std::string Describe(const FetchResult& result) {
         {Reason::refused, "refused"},
         {Reason::timedOut, "timed out"},
         {Reason::serverError, "server error"},
+        {Reason::clientError, "client error"},
         {Reason::tooLarge, "too large"},
         {Reason::tooManyRedirects, "too many redirects"},
         {Reason::redirectNotWeb, "redirect not http(s)"},
@@ -179,7 +180,7 @@ struct Outcome {
 TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
     const Outcome outcomes[] = {
         {"ok", "/ok", {"<p>ok</p>"}, "<p>ok</p>"},
-        {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "<p>gone</p>"},
+        {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "! client error 404"},
         {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
         {"server unavailable", "/busy", {"<p>later</p>", 503}, "! server error 503"},
         {"cut at zero byte", "/zero", {"<p>kept</p>\0<p>cut</p>"s}, "<p>kept</p>"},
