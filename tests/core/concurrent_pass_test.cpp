@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/support/recording_pass_observer.h"
+#include "tests/support/slow_accept_server.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
@@ -132,4 +133,19 @@ TEST_F(ConcurrentPassTest, AnErrorAnswerKeepsTheItemFileAndSaysItsStatus) {
     for (const std::string& site : sites) {
         EXPECT_EQ(ReadBytes(ItemFileName(site)), "1watched\r\n0not watched\n") << site;
     }
+}
+
+TEST_F(ConcurrentPassTest, EveryPageOfAServerThatAcceptsSlowlyArrives) {
+    // Sixty-four connections opened at once would overflow its listen queue; those
+    // dropped are tried again only after seconds, too late for their time-out.
+    SlowAcceptServer slow;
+    Lines sites;
+    for (int i = 0; i < 64; ++i) sites.push_back(slow.Url("/" + std::to_string(i)));
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), std::vector<FailedSite>{});
+    for (int i = 0; i < 64; ++i) {
+        const std::string site = sites[static_cast<size_t>(i)];
+        EXPECT_EQ(ReadBytes(ItemFileName(site)), "1page /" + std::to_string(i) + "\n") << site;
+    }
+    EXPECT_EQ(slow.Answered(), 64);
 }
