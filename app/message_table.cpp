@@ -47,6 +47,10 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… und %1% weitere");
+        m_messages[57] = wxS("Grund: Die Seite wurde nicht gefunden (404).");
+        m_messages[58] = wxS("Grund: Zugriff verweigert (403).");
+        m_messages[59] = wxS("Grund: Der Server meldet zu viele Anfragen (429).");
+        m_messages[60] = wxS("Grund: Der Server hat die Anfrage abgewiesen (HTTP-Status %1%).");
         m_messages[64] = wxS("Varnwatch: Änderung gefunden");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
@@ -86,6 +90,10 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Other changed items of this page (before → now):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… and %1% more");
+        m_messages[57] = wxS("Reason: the page was not found (404).");
+        m_messages[58] = wxS("Reason: access denied (403).");
+        m_messages[59] = wxS("Reason: the server reports too many requests (429).");
+        m_messages[60] = wxS("Reason: the server turned the request down (HTTP status %1%).");
         m_messages[64] = wxS("Varnwatch: change found");
     }
 }

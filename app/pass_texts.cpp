@@ -6,9 +6,24 @@
 
 namespace {
 
-int ReasonMessage(DownloadFailure::Reason reason) {
+// The answers a user can act on have lines of their own; any other refusal says its
+// status.
+int ClientErrorMessage(long status) {
+    switch (status) {
+        case 404:
+            return 57;
+        case 403:
+            return 58;
+        case 429:
+            return 59;
+        default:
+            return 60;
+    }
+}
+
+int ReasonMessage(const DownloadFailure& failure) {
     using Reason = DownloadFailure::Reason;
-    switch (reason) {
+    switch (failure.reason) {
         case Reason::badAddress:
             return 43;
         case Reason::hostNotFound:
@@ -19,6 +34,8 @@ int ReasonMessage(DownloadFailure::Reason reason) {
             return 46;
         case Reason::serverError:
             return 47;
+        case Reason::clientError:
+            return ClientErrorMessage(failure.status);
         case Reason::tooLarge:
             return 48;
         case Reason::tooManyRedirects:
@@ -36,11 +53,13 @@ int ReasonMessage(DownloadFailure::Reason reason) {
 wxString FR::DescribeFailure(const FailedSite& site) const {
     const wxString none;
     const DownloadFailure& failure = site.failure;
-    const wxString detail = failure.reason == DownloadFailure::Reason::serverError
-                                ? wxString::Format("%ld", failure.status)
-                                : wxString::FromUTF8(failure.detail);
+    using Reason = DownloadFailure::Reason;
+    const bool hasStatus =
+        failure.reason == Reason::serverError || failure.reason == Reason::clientError;
+    const wxString detail =
+        hasStatus ? wxString::Format("%ld", failure.status) : wxString::FromUTF8(failure.detail);
     return Message(5, BytesToDisplay(site.address), none, none, none) +
-           Message(ReasonMessage(failure.reason), detail, none, none, none) + wxS("\n");
+           Message(ReasonMessage(failure), detail, none, none, none) + wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {

@@ -23,21 +23,27 @@ require_built "$server_bin" "$pass_bin"
 
 require_urlwatch
 
-# Dead sites are held for 8 s, longer than either program's 5 s timeout.
-start_page_server --lifetime 900 --hold 8
+# Dead sites are held for 8 s, longer than either program's 5 s timeout. The sites are
+# spread over the server's ports as a real list is over hosts, except for the one-host
+# workload.
+start_page_server --lifetime 900 --hold 8 --ports "$spread_ports"
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 now() { date +%s.%N; }
 
 # Lists the sites of workload NAME in $work/NAME.txt: COUNT pages of BYTES after DELAY
-# ms, except that the sites at the positions in DEAD (1-based) never answer.
+# ms, except that the sites at the positions in DEAD (1-based) never answer. Site i is
+# on port i of the server's ports, or all on its first port when ONE_HOST is set.
 make_sites() {
     local name=$1 count=$2 delay=$3 bytes=$4 dead=${5:-}
+    local host
     for i in $(seq "$count"); do
+        host=$(site_base "$i")
+        [ -n "${ONE_HOST:-}" ] && host=$base
         if [[ " $dead " == *" $i "* ]]; then
-            echo "$base/dead/$name$i"
+            echo "$host/dead/$name$i"
         else
-            echo "$base/page/$delay/$bytes/$name$i"
+            echo "$host/page/$delay/$bytes/$name$i"
         fi
     done >"$work/$name.txt"
 }
@@ -82,12 +88,13 @@ before() {
 make_sites slow 50 500 51200
 make_sites fast 50 0 51200
 make_sites dead 10 0 51200 "2 5 9"
+ONE_HOST=1 make_sites onehost 50 500 51200
 
 header=$(printf '%-32s %10s %10s %8s' workload varnwatch urlwatch ratio)
 [ -n "${BEFORE:-}" ] && header+=$(printf ' %12s' "sequential")
 echo "$header"
 for workload in "slow:50 sites x 500 ms x 50 KB" "fast:50 sites x 0 ms x 50 KB" \
-    "dead:10 sites, 3 never answer"; do
+    "dead:10 sites, 3 never answer" "onehost:50 x 500 ms x 50 KB, one host"; do
     name=${workload%%:*}
     label=${workload#*:}
     a=$(ours "$name")
@@ -99,7 +106,7 @@ for workload in "slow:50 sites x 500 ms x 50 KB" "fast:50 sites x 0 ms x 50 KB" 
 done
 # What the timed runs saw, so that a broken setup does not pass for a fast one.
 echo
-for name in slow fast dead; do
+for name in slow fast dead onehost; do
     errors=$(grep -c '^ERROR: ' "$work/urlwatch-$name/compare.log" || true)
     echo "$name: last Varnwatch pass:$(grep ' sites, ' "$work/$name.ours.log" | tail -n 1);" \
         "urlwatch errors in $runs runs: $errors"

@@ -15,11 +15,12 @@ server_bin=$build/bench/page_server
 pass_bin=$build/bench/pass_timing
 require_built "$server_bin" "$pass_bin"
 
-start_page_server --lifetime 300
+# Spread over many ports, as over many hosts, so that all 64 run at once.
+start_page_server --lifetime 300 --ports "$spread_ports"
 
 for i in $(seq 64); do
-    echo "$base/endless/runaway$i"
-    if [ $((i % 4)) -eq 0 ]; then echo "$base/page/0/51200/ordinary$i"; fi
+    echo "$(site_base "$i")/endless/runaway$i"
+    if [ $((i % 4)) -eq 0 ]; then echo "$(site_base "$i")/page/0/51200/ordinary$i"; fi
 done >"$work/sites.txt"
 
 "$pass_bin" --runs 1 <"$work/sites.txt" 2>"$work/pass.log" >"$work/pass.out" || true

@@ -19,7 +19,8 @@ require_urlwatch() {
 }
 
 # Makes a temporary directory `work` and starts bench/page_server on 127.0.0.1 with the
-# options given; sets `port` and `base`. Both go when the script exits.
+# options given; sets `port` and `base` (its first port) and `ports` (all of them, when
+# started with --ports). Both go when the script exits.
 start_page_server() {
     work=$(mktemp -d)
     server_pid=
@@ -33,7 +34,18 @@ start_page_server() {
     port=$(awk '/^port /{print $2}' "$work/server.out")
     [ -n "$port" ] || { echo "page server did not start" >&2; exit 1; }
     base=http://127.0.0.1:$port
+    read -r -a ports <<<"$(sed -n 's/^ports //p' "$work/server.out")"
 }
+
+# The address of site number I (from 1) of a list spread over the server's ports, one
+# after the other, as a real list is spread over hosts: "http://127.0.0.1:PORT".
+site_base() {
+    echo "http://127.0.0.1:${ports[$((($1 - 1) % ${#ports[@]}))]}"
+}
+
+# How many ports a benchmark spreads its sites over: one a site for a list of fifty, and
+# far more than a pass's 64 transfers fill at six connections each.
+spread_ports=50
 
 stop_page_server() {
     if [ -n "${server_pid:-}" ]; then

@@ -1,6 +1,8 @@
-// A page server for timing passes, on 127.0.0.1 only, at a port the OS picks. Prints
-// "port N" once it listens, and stops on SIGINT or SIGTERM, or by itself after
-// --lifetime seconds, so a forgotten one does not linger.
+// A page server for timing passes, on 127.0.0.1 only, at ports the OS picks. Prints
+// "port N" (the first port) and "ports N1 N2 ..." (all of them) once it listens, and
+// stops on SIGINT or SIGTERM, or by itself after --lifetime seconds, so a forgotten
+// one does not linger. Every port serves the same pages: a list spread over the ports
+// is spread over as many hosts as a client counts them, as a real list is.
 //
 //   GET /page/DELAY_MS/BYTES/NAME  after DELAY_MS, an HTML page of BYTES bytes (at
 //                                  most 16 MiB) whose items all name NAME; the same
@@ -13,7 +15,7 @@
 //   GET /count                     how many /page requests came so far, as a plain
 //                                  number: a pass that fetched a page twice shows
 //
-// Usage: page_server [--lifetime SECONDS] [--hold SECONDS]
+// Usage: page_server [--lifetime SECONDS] [--hold SECONDS] [--ports COUNT]
 //
 // Plain sockets, a thread per connection and one request per connection: the server
 // must never be what a timing measures. Every client gets the same bytes (no
@@ -40,6 +42,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -229,6 +232,7 @@ int PortOf(int fd) {
 int main(int argc, char** argv) {
     const long lifetimeSeconds = Option(argc, argv, "--lifetime", 600);
     const long holdSeconds = Option(argc, argv, "--hold", 8);
+    const long portCount = std::clamp(Option(argc, argv, "--ports", 1), 1L, 1000L);
 
     // The stop signals are taken only by the thread below, never by a connection.
     sigset_t stopSignals;
@@ -238,12 +242,19 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     if (pipe(g_stopPipe) != 0) return 1;
 
-    const int listener = ListenOnLoopback();
-    if (listener < 0) {
-        std::perror("page_server: listen on 127.0.0.1");
-        return 1;
+    // The stop pipe first, then one listener per port.
+    std::vector<pollfd> listeners = {{g_stopPipe[0], POLLIN, 0}};
+    std::string ports;
+    for (long i = 0; i < portCount; ++i) {
+        const int listener = ListenOnLoopback();
+        if (listener < 0) {
+            std::perror("page_server: listen on 127.0.0.1");
+            return 1;
+        }
+        listeners.push_back({listener, POLLIN, 0});
+        ports += " " + std::to_string(PortOf(listener));
     }
-    std::printf("port %d\n", PortOf(listener));
+    std::printf("port %d\nports%s\n", PortOf(listeners[1].fd), ports.c_str());
     std::fflush(stdout);
 
     std::thread stopper([&stopSignals, lifetimeSeconds] {
@@ -254,17 +265,23 @@ int main(int argc, char** argv) {
         if (write(g_stopPipe[1], &stop, 1) != 1) std::perror("page_server: stop");
     });
 
-    while (WaitFor(listener, std::nullopt) == Wait::readable) {
-        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        // A client that stops reading must not keep a connection, and so the server,
-        // alive for ever.
-        const timeval sendTimeout{10, 0};
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-        ++g_connections;
-        std::thread(Connection, fd, holdSeconds).detach();
+    for (;;) {
+        const int ready = poll(listeners.data(), listeners.size(), -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || listeners[0].revents != 0) break;
+        for (size_t i = 1; i < listeners.size(); ++i) {
+            if (listeners[i].revents == 0) continue;
+            const int fd = accept4(listeners[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            // A client that stops reading must not keep a connection, and so the
+            // server, alive for ever.
+            const timeval sendTimeout{10, 0};
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+            ++g_connections;
+            std::thread(Connection, fd, holdSeconds).detach();
+        }
     }
-    close(listener);
+    for (size_t i = 1; i < listeners.size(); ++i) close(listeners[i].fd);
     stopper.join();
     // Every connection watches the stop pipe, so they all end promptly.
     for (int tries = 0; tries < 5000 && g_connections > 0; ++tries) {

@@ -117,6 +117,8 @@ const char* ReasonName(DownloadFailure::Reason reason) {
             return "timed out";
         case DownloadFailure::Reason::serverError:
             return "server error";
+        case DownloadFailure::Reason::clientError:
+            return "refused by the server";
         case DownloadFailure::Reason::tooLarge:
             return "too large";
         case DownloadFailure::Reason::tooManyRedirects:

@@ -40,7 +40,8 @@ require_built "$server_bin" "$pass_bin" "$write_bin"
 
 require_urlwatch
 
-start_page_server --lifetime 3600
+# The sites are spread over the server's ports, as a real list is over hosts.
+start_page_server --lifetime 3600 --ports "$spread_ports"
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 progress() { echo "  ... $*" >&2; }
@@ -59,10 +60,13 @@ print("%.3f %d" % (seconds, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxr
 ' "$@"
 }
 
-# Lists COUNT sites of BYTES bytes at 0 ms, named PREFIX1, PREFIX2, ..., in FILE.
+# Lists COUNT sites of BYTES bytes at 0 ms, named PREFIX1, PREFIX2, ..., in FILE; site i
+# is on port i of the server's ports.
 make_sites() {
     local file=$1 count=$2 bytes=$3 prefix=$4
-    seq "$count" | awk -v b="$base/page/0/$bytes/$prefix" '{print b $1}' >"$file"
+    seq "$count" | awk -v ports="${ports[*]}" -v p="/page/0/$bytes/$prefix" '
+        BEGIN { n = split(ports, port, " ") }
+        { print "http://127.0.0.1:" port[($1 - 1) % n + 1] p $1 }' >"$file"
 }
 
 # One pass_timing process over SITES in DIR; appends "SECONDS PEAK_MB WRITTEN FAILED".

@@ -1,5 +1,8 @@
 #include "net/easy_handle.h"
 
+#include <strings.h>
+
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -8,6 +11,7 @@
 struct EasyHandle::State {
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
+    std::vector<std::string> addedHeaders;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
 
@@ -17,6 +21,38 @@ struct EasyHandle::State {
         curl_slist_free_all(headers);
     }
 };
+
+namespace {
+
+// Whether the header `line` has the name that `other` has, in any letter case.
+bool SameHeaderName(const std::string& line, const char* other) {
+    const char* colon = std::strchr(other, ':');
+    const size_t length = static_cast<size_t>(colon - other);
+    return line.size() > length && line[length] == ':' &&
+           strncasecmp(line.c_str(), other, length) == 0;
+}
+
+// The default headers, less those that `added` names again, then `added`; null when
+// libcurl cannot copy a line.
+curl_slist* HeaderList(const std::vector<std::string>& added) {
+    std::vector<const char*> lines;
+    bool replaced = false;
+    for (const std::string& line : added) replaced |= SameHeaderName(line, kAcceptLanguage);
+    if (!replaced) lines.push_back(kAcceptLanguage);
+    for (const std::string& line : added) lines.push_back(line.c_str());
+    curl_slist* list = nullptr;
+    for (const char* line : lines) {
+        curl_slist* longer = curl_slist_append(list, line);
+        if (longer == nullptr) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return list;
+}
+
+}  // namespace
 
 void InitialiseCurl() {
     static std::once_flag once;
@@ -33,7 +69,7 @@ EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>())
     curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
     // Naming a cookie file switches the cookie engine on, so cookies set during a
     // redirect chain come back on the next hop; a missing file is not an error.
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "C.TXT");
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, kCookieFile);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyHandle::AppendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_state->body);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -48,6 +84,9 @@ EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>())
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // A declared size over the limit stops the transfer before its body comes.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
+    m_state->headers = HeaderList({});
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_state->headers);
 }
 
 EasyHandle::~EasyHandle() = default;
@@ -63,16 +102,51 @@ bool EasyHandle::SetAddress(const std::string& address) {
 }
 
 void EasyHandle::AddHeader(const std::string& line) {
-    // On failure libcurl returns null but leaves the old list intact; keep that one
-    // rather than leak it.
-    if (curl_slist* list = curl_slist_append(m_state->headers, line.c_str())) {
-        m_state->headers = list;
+    // The list is made anew, so that a default header named again is left out; the
+    // old one goes only once the handle points at the new one.
+    m_state->addedHeaders.push_back(line);
+    curl_slist* list = HeaderList(m_state->addedHeaders);
+    if (list == nullptr) {
+        m_state->addedHeaders.pop_back();
+        return;
     }
-    curl_easy_setopt(m_state->handle, CURLOPT_HTTPHEADER, m_state->headers);
+    curl_easy_setopt(m_state->handle, CURLOPT_HTTPHEADER, list);
+    curl_slist_free_all(m_state->headers);
+    m_state->headers = list;
 }
 
 void EasyHandle::SetPostFields(const char* body) {
     curl_easy_setopt(m_state->handle, CURLOPT_POSTFIELDS, body);
+}
+
+void EasyHandle::SetCookies(const std::vector<std::string>& cookies) {
+    CURL* handle = m_state->handle;
+    if (handle == nullptr) return;
+    // No file stays named, but the cookie engine stays on, so that cookies set during
+    // a redirect chain come back on the next hop.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+    for (const std::string& cookie : cookies) {
+        curl_easy_setopt(handle, CURLOPT_COOKIELIST, cookie.c_str());
+    }
+}
+
+std::vector<std::string> CookiesOfFile(const char* name) {
+    InitialiseCurl();
+    std::vector<std::string> lines;
+    CURL* reader = curl_easy_init();
+    if (reader == nullptr) return lines;
+    curl_easy_setopt(reader, CURLOPT_COOKIEFILE, name);
+    curl_easy_setopt(reader, CURLOPT_COOKIELIST, "RELOAD");
+    curl_slist* cookies = nullptr;
+    if (curl_easy_getinfo(reader, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
+        for (const curl_slist* cookie = cookies; cookie != nullptr; cookie = cookie->next) {
+            lines.emplace_back(cookie->data);
+        }
+    }
+    curl_slist_free_all(cookies);
+    curl_easy_cleanup(reader);
+    return lines;
 }
 
 void EasyHandle::SetBodyReceiver(curl_write_callback receive, void* target) {

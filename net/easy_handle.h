@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The most bytes a page may have. Bigger answers, or endless ones, are stopped and
 // count as failed, so that no server can make a pass take all the memory there is.
@@ -16,6 +17,11 @@ constexpr size_t kMaxPageBytes = 64 * 1024 * 1024;
 // The most redirects one download follows; a longer chain, or a loop, fails.
 constexpr long kMaxRedirects = 20;
 
+// Who asks, and in which languages the user reads: sent with every request, so that a
+// server can tell the program's requests apart and answer in German where it can.
+inline constexpr char kUserAgent[] = "Varnwatch/1.0.0";
+inline constexpr char kAcceptLanguage[] = "Accept-Language: de-DE,de;q=0.9,en;q=0.5";
+
 class EasyHandle {
 public:
     // A handle with every option a download needs, in this order: the time-out for the
@@ -23,8 +29,8 @@ public:
     // cookie engine reading "C.TXT" from the working directory (never written back);
     // the body appended to Body(); redirects followed, at most kMaxRedirects and only
     // to http and https; every content encoding libcurl knows asked for and decoded; no
-    // signals; and the page limit. When libcurl cannot make a handle, get() is null and
-    // Perform fails.
+    // signals; the page limit; and kUserAgent and kAcceptLanguage on every request.
+    // When libcurl cannot make a handle, get() is null and Perform fails.
     explicit EasyHandle(long timeoutSeconds);
     ~EasyHandle();
     EasyHandle(EasyHandle&& other) noexcept;
@@ -36,10 +42,14 @@ public:
     // False, and nothing is set, for an address libcurl cannot take: one with a zero
     // byte in it would be cut short there.
     bool SetAddress(const std::string& address);
-    // Adds a request header line; when libcurl cannot copy it, the list stays as it was.
+    // Adds a request header line; one named like a header sent by default takes its
+    // place. When libcurl cannot copy it, the headers stay as they were.
     void AddHeader(const std::string& line);
     // `body` is not copied: it must stay alive until the transfer has ended.
     void SetPostFields(const char* body);
+    // Starts from these cookies (lines as CookiesOfFile gives them) instead of reading
+    // the cookie file. Cookies the transfer receives stay its own, as with the file.
+    void SetCookies(const std::vector<std::string>& cookies);
     // Hands the body to `receive` (with `target`) instead of appending it to Body().
     void SetBodyReceiver(curl_write_callback receive, void* target);
 
@@ -63,6 +73,13 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The cookies every download starts from, read from the working directory.
+inline constexpr char kCookieFile[] = "C.TXT";
+
+// The cookies of the file `name`, read and taken apart by libcurl as a download would
+// read them, as lines for EasyHandle::SetCookies; none when there is no such file.
+std::vector<std::string> CookiesOfFile(const char* name);
 
 // libcurl's global set-up, done once for the process. Every EasyHandle makes sure of
 // it; code that makes other libcurl objects first calls this.

@@ -8,6 +8,8 @@ std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redi
         case CURLE_OK:
             if (status >= 500 && status <= 599)
                 return DownloadFailure{Reason::serverError, status, {}};
+            if (status >= 400 && status <= 499)
+                return DownloadFailure{Reason::clientError, status, {}};
             return std::nullopt;
         case CURLE_URL_MALFORMAT:
             return failure(Reason::badAddress);

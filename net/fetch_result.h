@@ -13,13 +13,15 @@ struct DownloadFailure {
         refused,           // the server could not be reached or would not connect
         timedOut,          // no complete answer within the time-out
         serverError,       // the server answered with a status of 500 to 599
+        clientError,       // the server answered with a status of 400 to 499: not found,
+                           // forbidden, too many requests, ...
         tooLarge,          // the page is larger than kMaxPageBytes
         tooManyRedirects,  // more than kMaxRedirects in a row
         redirectNotWeb,    // a redirect to an address that is not http or https
         other,             // anything else libcurl reports; `detail` says what
     };
     Reason reason = Reason::other;
-    long status = 0;     // the HTTP status, for serverError
+    long status = 0;     // the HTTP status, for serverError and clientError
     std::string detail;  // libcurl's own words, for other
 
     bool operator==(const DownloadFailure&) const = default;
@@ -32,8 +34,8 @@ struct FetchResult {
     bool ok() const { return !failure; }
 };
 
-// The failure a finished transfer amounts to, or none. A 5xx answer is a failure: its
-// body is the server's trouble, not the page. Every other status, 404 included, gives
-// the page that came with it.
+// The failure a finished transfer amounts to, or none. An answer with an error status
+// (400 to 599) is a failure: its body tells of the server's trouble or of a page that
+// is not there, not the page itself. Every other status gives the page that came with it.
 std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redirects,
                                          const std::string& errorText);

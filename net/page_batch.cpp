@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "net/easy_handle.h"
+#include "net/transfer_queue.h"
 
 namespace {
 
@@ -48,10 +49,12 @@ private:
 // a whileWaiting or an arrival that throws still leaves nothing behind.
 class Transfer {
 public:
-    Transfer(size_t index, const std::string& address, long timeoutSeconds, BodyBudget& budget)
+    Transfer(size_t index, const std::string& address, long timeoutSeconds,
+             const std::vector<std::string>& cookies, BodyBudget& budget)
         : m_handle(timeoutSeconds), m_index(index), m_budget(budget) {
         m_addressTaken = m_handle.SetAddress(address);
         m_handle.SetBodyReceiver(&Transfer::Receive, this);
+        m_handle.SetCookies(cookies);
     }
     ~Transfer() {
         m_budget.held -= m_handle.Body().size();
@@ -159,33 +162,48 @@ void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& 
     budget.limit = settings.bodyBudget;
     budget.fairShare = settings.bodyBudget / maxTransfers;
 
+    // Read once for the batch rather than once for every transfer.
+    const std::vector<std::string> cookies = CookiesOfFile(kCookieFile);
+    TransferQueue queue(addresses, settings.maxPerHost);
+    for (size_t i = 0; i < addresses.size(); ++i) queue.Add(i);
+
     MultiHandle multi;
     if (multi.get() != nullptr) {
-        std::deque<size_t> waiting;
-        for (size_t i = 0; i < addresses.size(); ++i) waiting.push_back(i);
-        std::deque<size_t> again;
-        bool alone = false;
+        // The queue keeps to the limit per host for the addresses as listed; libcurl
+        // keeps to it also where a redirect leads to another host.
+        curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
+                          static_cast<long>(std::max<size_t>(settings.maxPerHost, 1)));
+        std::vector<size_t> again;
+        bool retrying = false;
+        size_t slots = maxTransfers;
         // Declared after the multi handle, so that the transfers leave it before it goes.
         std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
         Clock::time_point lastWaitingCall = Clock::now();
         for (;;) {
-            // Transfers are added only as slots free up: libcurl starts a transfer's
-            // time-out when it is added, and a queued one must get its full time.
-            while (running.size() < (alone ? 1 : maxTransfers) && !waiting.empty()) {
-                const size_t index = waiting.front();
-                waiting.pop_front();
-                auto transfer = std::make_unique<Transfer>(index, addresses[index],
-                                                           settings.timeoutSeconds, budget);
+            // Transfers are added only as slots free up, and only while their host has a
+            // connection free: libcurl starts a transfer's time-out when it is added,
+            // and a queued one must get its full time.
+            while (running.size() < slots) {
+                const std::optional<size_t> next = queue.Next();
+                if (!next) break;
+                const size_t index = *next;
+                auto transfer = std::make_unique<Transfer>(
+                    index, addresses[index], settings.timeoutSeconds, cookies, budget);
                 if (transfer->Start(multi.get())) {
                     running.emplace(transfer->handle(), std::move(transfer));
                 } else {
+                    queue.Finished(index);
                     tell(index, transfer->Finish(CURLE_FAILED_INIT));
                 }
             }
             if (running.empty()) {
-                if (alone || again.empty()) break;
-                waiting.swap(again);
-                alone = true;
+                if (retrying || again.empty()) break;
+                for (const size_t index : again) queue.Add(index);
+                again.clear();
+                retrying = true;
+                slots = std::max<size_t>(settings.retryTransfers, 1);
+                // Fewer transfers share the budget now.
+                budget.fairShare = settings.bodyBudget / slots;
                 continue;
             }
 
@@ -203,11 +221,12 @@ void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& 
                 std::unique_ptr<Transfer> transfer = std::move(it->second);
                 running.erase(it);
                 finishedAny = true;
-                if (!alone && transfer->WorthAnotherTry(result)) {
-                    again.push_back(transfer->index());
+                const size_t index = transfer->index();
+                queue.Finished(index);
+                if (!retrying && transfer->WorthAnotherTry(result)) {
+                    again.push_back(index);
                     continue;
                 }
-                const size_t index = transfer->index();
                 FetchResult outcome = transfer->Finish(result);
                 transfer.reset();  // its handle and memory go before the page is looked at
                 tell(index, std::move(outcome));

@@ -20,6 +20,12 @@ struct BatchSettings {
     // and fetched again alone after the others; one that holds less never is, so
     // ordinary pages come down beside runaway ones.
     size_t bodyBudget = size_t{1} << 30;
+    // The most connections to one host and port at once, as browsers keep to: a server
+    // that accepts slowly drops what its listen queue cannot hold, and those transfers
+    // would time out without having been asked for.
+    size_t maxPerHost = 6;
+    // How many of the transfers fetched once more run together.
+    size_t retryTransfers = 4;
 };
 
 // Told about each address of a batch once, as its download ends: its index in the
@@ -27,13 +33,15 @@ struct BatchSettings {
 using PageArrival = std::function<void(size_t index, FetchResult result)>;
 
 // Downloads `addresses` and calls `arrived` once for each of them, in the order the
-// downloads end, on the calling thread. At most settings.maxTransfers run at a time;
-// each one's time-out counts from its own start, so waiting for a free slot never eats
-// into it. Transfers that share the line may all time out together where each alone
-// would have come down in time: a transfer that timed out with its page coming in, or
-// that was stopped because the batch held too much, is fetched once more on its own
-// after the others. One that never sent any of its page is not, so a dead site costs
-// one time-out. `whileWaiting`, when set, is called about every 50 ms while transfers
-// are under way.
+// downloads end, on the calling thread. At most settings.maxTransfers run at a time,
+// and at most settings.maxPerHost to one host; each one's time-out counts from its own
+// start, so waiting for a free slot never eats into it. Transfers that share the line
+// may all time out together where each alone would have come down in time: a transfer
+// that timed out with its page coming in, or that was stopped because the batch held
+// too much, is fetched once more after the others, settings.retryTransfers at a time.
+// One that never sent any of its page is not, so a dead site costs one time-out. The
+// cookie file is read once, when the batch begins: every transfer starts from its
+// cookies and keeps those it receives to itself. `whileWaiting`, when set, is called
+// about every 50 ms while transfers are under way.
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
                 const std::function<void()>& whileWaiting, const PageArrival& arrived);

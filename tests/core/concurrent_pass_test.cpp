@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/support/recording_pass_observer.h"
+#include "tests/support/slow_accept_server.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
@@ -79,6 +80,7 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     const std::vector<FailedSite>& failed = result.failed;
 
     EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::badAddress, 0, {}}},
+                                               {gone, {Reason::clientError, 404, {}}},
                                                {busy, {Reason::serverError, 503, {}}},
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
@@ -93,7 +95,8 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
     EXPECT_EQ(files.at(ItemFileName(early)), "1early new\n");
-    EXPECT_EQ(files.at(ItemFileName(gone)), "1gone\n");
+    // A page that is not there on the site's first pass stores nothing.
+    EXPECT_EQ(files.count(ItemFileName(gone)), 0u);
     // A server error keeps the file byte for byte, line ends and all.
     EXPECT_EQ(files.at(ItemFileName(busy)), "0try later\r\n1what the user watches\r\n");
     EXPECT_EQ(files.at(ItemFileName(frames)), "1old frame\n");
@@ -104,4 +107,48 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     EXPECT_GE(waitingCalls, 1);
     // Nothing half-written is left behind.
     for (const auto& [name, bytes] : files) EXPECT_NE(name.rfind(".varnwatch-", 0), 0u) << name;
+}
+
+TEST_F(ConcurrentPassTest, AnErrorAnswerKeepsTheItemFileAndSaysItsStatus) {
+    struct Case {
+        int status;
+        const char* path;
+    };
+    const Case cases[] = {{403, "/forbidden"},
+                          {404, "/not-found"},
+                          {429, "/too-many"},
+                          {451, "/legal"},
+                          {503, "/unavailable"}};
+    Lines sites;
+    std::vector<FailedSite> expected;
+    for (const Case& c : cases) {
+        server.SetPage(c.path, TestServer::Page{"<p>Error page</p>", c.status});
+        const std::string site = server.Url(c.path);
+        sites.push_back(site);
+        WriteBytes(ItemFileName(site), "1watched\r\n0not watched\n");
+        const Reason reason = c.status >= 500 ? Reason::serverError : Reason::clientError;
+        expected.push_back({site, {reason, c.status, {}}});
+    }
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), expected);
+    // No dialog, no beep: the error page was never compared.
+    EXPECT_TRUE(observer.events.empty());
+    for (const std::string& site : sites) {
+        EXPECT_EQ(ReadBytes(ItemFileName(site)), "1watched\r\n0not watched\n") << site;
+    }
+}
+
+TEST_F(ConcurrentPassTest, EveryPageOfAServerThatAcceptsSlowlyArrives) {
+    // Sixty-four connections opened at once would overflow its listen queue; those
+    // dropped are tried again only after seconds, too late for their time-out.
+    SlowAcceptServer slow;
+    Lines sites;
+    for (int i = 0; i < 64; ++i) sites.push_back(slow.Url("/" + std::to_string(i)));
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), std::vector<FailedSite>{});
+    for (int i = 0; i < 64; ++i) {
+        const std::string site = sites[static_cast<size_t>(i)];
+        EXPECT_EQ(ReadBytes(ItemFileName(site)), "1page /" + std::to_string(i) + "\n") << site;
+    }
+    EXPECT_EQ(slow.Answered(), 64);
 }

@@ -23,8 +23,13 @@ TEST(FailureOf, MapsEveryResultToItsReason) {
     };
     const Case cases[] = {
         {"page", CURLE_OK, 200, 0, std::nullopt},
-        {"not found still a page", CURLE_OK, 404, 0, std::nullopt},
-        {"last 4xx still a page", CURLE_OK, 499, 0, std::nullopt},
+        {"a redirect not followed is a page", CURLE_OK, 399, 0, std::nullopt},
+        {"first 4xx", CURLE_OK, 400, 0, failure(Reason::clientError, 400)},
+        {"forbidden", CURLE_OK, 403, 0, failure(Reason::clientError, 403)},
+        {"not found", CURLE_OK, 404, 1, failure(Reason::clientError, 404)},
+        {"too many requests", CURLE_OK, 429, 0, failure(Reason::clientError, 429)},
+        {"unavailable for legal reasons", CURLE_OK, 451, 0, failure(Reason::clientError, 451)},
+        {"last 4xx", CURLE_OK, 499, 0, failure(Reason::clientError, 499)},
         {"first 5xx", CURLE_OK, 500, 0, failure(Reason::serverError, 500)},
         {"unavailable", CURLE_OK, 503, 2, failure(Reason::serverError, 503)},
         {"last 5xx", CURLE_OK, 599, 0, failure(Reason::serverError, 599)},

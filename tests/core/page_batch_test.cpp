@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "net/easy_handle.h"
 #include "tests/support/gate.h"
@@ -51,6 +53,38 @@ private:
     int m_most = 0;
 };
 
+// Requests whose answer trickles, a byte every 100 ms, until the client hangs up. Knows
+// how often each path was asked and how many second requests for a path were in
+// progress at once.
+class Trickles {
+public:
+    // Returns whether this is a second request for `path`.
+    bool Enter(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool again = ++m_asked[path] == 2;
+        if (again) m_mostAgainAtOnce = std::max(m_mostAgainAtOnce, ++m_againNow);
+        return again;
+    }
+    void Leave(bool again) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (again) --m_againNow;
+    }
+    int Asked(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked[path];
+    }
+    int MostAgainAtOnce() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_mostAgainAtOnce;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, int> m_asked;
+    int m_againNow = 0;
+    int m_mostAgainAtOnce = 0;
+};
+
 void Reply(httplib::Response& response, const std::string& body) {
     response.set_content(body, "text/html");
 }
@@ -64,6 +98,7 @@ std::string Describe(const FetchResult& result) {
         {Reason::refused, "refused"},
         {Reason::timedOut, "timed out"},
         {Reason::serverError, "server error"},
+        {Reason::clientError, "client error"},
         {Reason::tooLarge, "too large"},
         {Reason::tooManyRedirects, "too many redirects"},
         {Reason::redirectNotWeb, "redirect not http(s)"},
@@ -78,16 +113,20 @@ struct Batch {
     std::vector<size_t> arrivals;      // indices in the order they arrived
 };
 
-Batch Fetch(const std::vector<std::string>& addresses, long timeout, size_t maxTransfers,
-            const std::function<void()>& whileWaiting = {}) {
+Batch FetchWith(const std::vector<std::string>& addresses, const BatchSettings& settings,
+                const std::function<void()>& whileWaiting = {}) {
     Batch batch;
     batch.results.assign(addresses.size(), "(never told)");
-    FetchPages(addresses, BatchSettings{timeout, maxTransfers}, whileWaiting,
-               [&batch](size_t index, FetchResult result) {
-                   batch.arrivals.push_back(index);
-                   batch.results.at(index) = Describe(result);
-               });
+    FetchPages(addresses, settings, whileWaiting, [&batch](size_t index, FetchResult result) {
+        batch.arrivals.push_back(index);
+        batch.results.at(index) = Describe(result);
+    });
     return batch;
+}
+
+Batch Fetch(const std::vector<std::string>& addresses, long timeout, size_t maxTransfers,
+            const std::function<void()>& whileWaiting = {}) {
+    return FetchWith(addresses, BatchSettings{timeout, maxTransfers}, whileWaiting);
 }
 
 // Runs in a fresh working directory, where every transfer looks for C.TXT.
@@ -114,8 +153,32 @@ protected:
             Reply(r, "page " + q.matches[1].str());
             inFlight.Leave();
         });
+        routes.Get("/who", [](const httplib::Request& q, httplib::Response& r) {
+            Reply(r,
+                  q.get_header_value("User-Agent") + " " + q.get_header_value("Accept-Language"));
+        });
+        routes.Get("/to-who",
+                   [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/who"); });
+        routes.Get(R"(/trickle/\d+)", [this](const httplib::Request& q, httplib::Response& r) {
+            const bool again = trickles.Enter(q.path);
+            // Not a text type, which the server would compress and so hold back.
+            r.set_chunked_content_provider(
+                "application/octet-stream",
+                [](size_t, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(100ms);
+                    return sink.write("x", 1);
+                },
+                [this, again](bool) { trickles.Leave(again); });
+        });
+        routes.Get(R"(/slot/\d+)",
+                   [this](const httplib::Request& q, httplib::Response& r) { HoldSlot(q, r); });
         routes.Get("/cookie", [](const httplib::Request& q, httplib::Response& r) {
             Reply(r, "cookie=" + q.get_header_value("Cookie"));
+        });
+        // Replaces C.TXT while the batch runs, with a cookie of another value.
+        routes.Get("/changes-cookie-file", [](const httplib::Request&, httplib::Response& r) {
+            WriteBytes("C.TXT", "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tchanged\n");
+            Reply(r, "changed");
         });
         routes.Get("/sets-cookie", [](const httplib::Request&, httplib::Response& r) {
             r.set_header("Set-Cookie", "fresh=1; Path=/");
@@ -127,9 +190,26 @@ protected:
         // Handlers still waiting must not hold up the server's shutdown.
         released.Open();
         secondAsked.Open();
+        slotsFull.Open();
         TempDirTest::TearDown();
     }
 
+    // Counts the requests in progress and the most at once, and holds each until
+    // slotsFull opens (or 3 s pass).
+    void HoldSlot(const httplib::Request& q, httplib::Response& r) {
+        const int now = ++slotsInUse;
+        for (int most = mostSlotsInUse; now > most;) {
+            if (mostSlotsInUse.compare_exchange_weak(most, now)) break;
+        }
+        slotsFull.WaitOpen(3s);
+        Reply(r, q.path);
+        --slotsInUse;
+    }
+
+    std::atomic<int> slotsInUse{0};
+    std::atomic<int> mostSlotsInUse{0};
+    Gate slotsFull;
+    Trickles trickles;
     Gate secondAsked;
     Gate released;
     std::atomic<int> heldAsked{0};
@@ -179,7 +259,7 @@ struct Outcome {
 TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
     const Outcome outcomes[] = {
         {"ok", "/ok", {"<p>ok</p>"}, "<p>ok</p>"},
-        {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "<p>gone</p>"},
+        {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "! client error 404"},
         {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
         {"server unavailable", "/busy", {"<p>later</p>", 503}, "! server error 503"},
         {"cut at zero byte", "/zero", {"<p>kept</p>\0<p>cut</p>"s}, "<p>kept</p>"},
@@ -231,6 +311,32 @@ TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {
     EXPECT_EQ(ReadBytes("C.TXT"), "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n");
 }
 
+TEST_F(PageBatchTest, EveryRequestSaysWhoAsksAndInWhichLanguages) {
+    const std::string expected = "Varnwatch/1.0.0 de-DE,de;q=0.9,en;q=0.5";
+    // The hop after a redirect is a request too.
+    EXPECT_EQ(Fetch({server.Url("/who"), server.Url("/to-who"), server.Url("/who")}, 5, 2).results,
+              (std::vector<std::string>{expected, expected, expected}));
+}
+
+TEST_F(PageBatchTest, CTxtIsReadOnceABatchAndItsCookiesReachEverySite) {
+    WriteBytes("C.TXT",
+               "# Netscape HTTP Cookie File\n"
+               "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n"
+               "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsecret\ts3\n"
+               "127.0.0.1\tFALSE\t/elsewhere\tFALSE\t0\tnot\tsent\n"
+               "127.0.0.1\tFALSE\t/\tFALSE\t1\texpired\tlong-ago\n");
+    // One at a time, so that the sites after the one that replaces C.TXT come after
+    // the replacement: they still send what the batch read when it began.
+    std::vector<std::string> addresses = {server.Url("/changes-cookie-file")};
+    for (int i = 0; i < 6; ++i) addresses.push_back(server.Url("/cookie"));
+    std::vector<std::string> expected = {"changed"};
+    for (int i = 0; i < 6; ++i) expected.push_back("cookie=session=abc; secret=s3");
+    EXPECT_EQ(Fetch(addresses, 5, 1).results, expected);
+    // The next batch reads the file anew.
+    EXPECT_EQ(Fetch({server.Url("/cookie")}, 5, 1).results,
+              std::vector<std::string>{"cookie=session=changed"});
+}
+
 TEST_F(PageBatchTest, NoMoreTransfersAtOnceThanTheBound) {
     std::vector<std::string> addresses;
     std::vector<std::string> expected;
@@ -241,6 +347,34 @@ TEST_F(PageBatchTest, NoMoreTransfersAtOnceThanTheBound) {
     EXPECT_EQ(Fetch(addresses, 5, 2).results, expected);
     // Each request waits for a second one beside it, so the bound is also reached.
     EXPECT_EQ(inFlight.Most(), 2);
+}
+
+TEST_F(PageBatchTest, NoMoreConnectionsToOneHostThanItsBoundAndEachHostHasItsOwn) {
+    // Two servers, two ports: two hosts as connections are counted.
+    TestServer other;
+    other.server().Get(R"(/slot/\d+)",
+                       [this](const httplib::Request& q, httplib::Response& r) { HoldSlot(q, r); });
+    other.Start();
+    std::vector<std::string> addresses;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 9; ++i) {
+        const std::string path = "/slot/" + std::to_string(i);
+        addresses.push_back(server.Url(path));
+        addresses.push_back(other.Url(path));
+        expected.insert(expected.end(), {path, path});
+    }
+    // The requests are held until three to each host have been in progress for a
+    // while: a fourth to either would come in that while.
+    std::optional<std::chrono::steady_clock::time_point> fullSince;
+    const auto whileWaiting = [&] {
+        if (!fullSince && slotsInUse >= 6) fullSince = std::chrono::steady_clock::now();
+        if (fullSince && std::chrono::steady_clock::now() - *fullSince > 300ms) slotsFull.Open();
+    };
+    // (A bound of three stays below what the servers' listen queues let through at once.)
+    BatchSettings settings{5, 64};
+    settings.maxPerHost = 3;
+    EXPECT_EQ(FetchWith(addresses, settings, whileWaiting).results, expected);
+    EXPECT_EQ(mostSlotsInUse, 6);
 }
 
 TEST_F(PageBatchTest, QueuedTransfersGetTheirFullTimeout) {
@@ -259,20 +393,33 @@ TEST_F(PageBatchTest, ASiteThatNeverAnswersTimesOutOnceAndTheOthersArrive) {
     EXPECT_EQ(heldAsked, 1);
 }
 
-TEST_F(PageBatchTest, PagesThatShareASlowLineComeDownOneByOneAfterTheBatch) {
-    // Four pages of 30 KB on a line of 100 KB/s take 1.2 s together: all of them time
-    // out at one second with their data still coming in. Alone each takes 0.3 s. (Four
-    // at a time: the test server's listen queue is short.)
+TEST_F(PageBatchTest, PagesThatShareASlowLineComeDownAFewAtATimeAfterTheBatch) {
+    // Six pages of 25 KB on a line of 100 KB/s take 1.5 s together: all of them time
+    // out at one second with their data still coming in. Two at a time take 0.5 s.
     std::vector<std::string> addresses;
-    for (int i = 0; i < 4; ++i) addresses.push_back(server.Url("/throttled/30000"));
+    for (int i = 0; i < 6; ++i) addresses.push_back(server.Url("/throttled/25000"));
     addresses.push_back(server.Url("/held"));
-    const Batch batch = Fetch(addresses, 1, 4);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(batch.results[i].size(), 30000u) << i << ": " << batch.results[i].substr(0, 20);
+    BatchSettings settings{1, 16};
+    settings.retryTransfers = 2;
+    const Batch batch = FetchWith(addresses, settings);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(batch.results[i].size(), 25000u) << i << ": " << batch.results[i].substr(0, 20);
     }
     // A site that sent nothing is not asked again.
-    EXPECT_EQ(batch.results[4], "! timed out");
+    EXPECT_EQ(batch.results[6], "! timed out");
     EXPECT_EQ(heldAsked, 1);
+}
+
+TEST_F(PageBatchTest, PagesAskedAgainAreAskedTogether) {
+    // Pages that trickle time out in the batch and again on the second try; the
+    // second requests run side by side, not one after the other.
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 4; ++i) addresses.push_back(server.Url("/trickle/" + std::to_string(i)));
+    BatchSettings settings{1, 16};
+    settings.retryTransfers = 4;
+    EXPECT_EQ(FetchWith(addresses, settings).results, std::vector<std::string>(4, "! timed out"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(trickles.Asked("/trickle/" + std::to_string(i)), 2) << i;
+    EXPECT_EQ(trickles.MostAgainAtOnce(), 4);
 }
 
 TEST_F(PageBatchTest, RunawayAnswersPastTheBudgetAreStoppedAndOrdinaryPagesArrive) {

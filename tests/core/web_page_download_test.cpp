@@ -54,6 +54,14 @@ protected:
                         " lang=" + Echo(request, "Accept-Language") + " body=" + request.body,
                     "text/plain");
             });
+        m_server.server().Get("/who", [](const httplib::Request& request,
+                                         httplib::Response& response) {
+            response.set_content(
+                "agent=" + Echo(request, "User-Agent") +
+                    " lang=" + Echo(request, "Accept-Language") +
+                    " langs=" + std::to_string(request.get_header_value_count("Accept-Language")),
+                "text/plain");
+        });
         m_server.server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/target");
         });
@@ -209,4 +217,17 @@ TEST_F(WebPageDownloadTest, SendsHeadersAndPostBody) {
     page.SetPostFields(body);
     ASSERT_TRUE(page.Get("/echo", false));
     EXPECT_EQ(page.Page(), "method=POST token=t-42 lang=de body=q=a%26b&n=1");
+}
+
+TEST_F(WebPageDownloadTest, SaysWhoAsksAndWhichLanguagesTheUserReads) {
+    WebPage page(m_server.Url(""), 5);
+    ASSERT_TRUE(page.Get("/who", false));
+    EXPECT_EQ(page.Page(), "agent=Varnwatch/1.0.0 lang=de-DE,de;q=0.9,en;q=0.5 langs=1");
+    // A language asked for by name replaces the default instead of joining it; the
+    // agent stays.
+    WebPage german(m_server.Url(""), 5);
+    german.AddHeader("X-Token", "t");
+    german.AddHeader("accept-language", "de");
+    ASSERT_TRUE(german.Get("/who", false));
+    EXPECT_EQ(german.Page(), "agent=Varnwatch/1.0.0 lang=de langs=1");
 }

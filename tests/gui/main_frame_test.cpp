@@ -45,7 +45,12 @@ protected:
         GuiTest::SetUp();
         server.Start();
     }
-    std::string Site(const std::string& path) { return server.Url(path); }
+    // A page is served there: an address that is not found fails like one that cannot
+    // be reached.
+    std::string Site(const std::string& path) {
+        server.SetPage(path, "<p>page</p>");
+        return server.Url(path);
+    }
     wxString DisplaySite(const std::string& path) { return wxString::FromUTF8(Site(path)); }
 
     // An empty address fails to download: the pass ends with one error box.
@@ -94,11 +99,11 @@ TEST_F(MainFrameTest, LoadsEveryLineEndAndSelectsFirstEntry) {
         std::string file;
         std::vector<wxString> entries;
     };
-    const std::string a = Site("/a"), b = Site("/b");
+    const std::string a = Site("/a"), b = Site("/b"), last = Site("/b/last-without-line-end");
     const Case cases[] = {
         {a + "\r\n" + b + "\r\n", {a, b}},
         {a + "\r" + b, {a, b}},
-        {a + "\n" + b + "/last-without-line-end", {a, b + "/last-without-line-end"}},
+        {a + "\n" + last, {a, last}},
     };
     for (const Case& c : cases) {
         WriteBytes("websites.txt", c.file);
