@@ -25,6 +25,9 @@ FR::FR()
     m_language = 0;
     m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &FR::OnWindowKey, this);
+    // Message boxes and the about box are made by the toolkit: they take this icon too.
+    UseVarnIconForEveryWindow();
     SetLanguageTexts();
 
     SetTitle(Text(0) + wxS(" - ") + m_version);
@@ -54,6 +57,7 @@ FR::FR()
 }
 
 FR::~FR() {
+    CloseAboutBox();
     // An open items window writes its file and reports back to this window when it
     // goes; let it do so while this window is still whole.
     m_passDue = false;

@@ -5,8 +5,12 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <vector>
 
+#include "app/focus_keeper.h"
 #include "ui/main_frame_layout.h"
+
+class wxAboutDialogInfo;
 
 struct ChangeList;
 struct FailedSite;
@@ -35,6 +39,14 @@ public:
     // while one is open; a pass that falls due then runs once the last one has closed.
     void ItemsWindowOpened();
     void ItemsWindowClosed();
+
+    // The failure list of a pass as one text: how many sites failed, then each site's
+    // lines, a blank line between sites. Empty when none failed.
+    wxString DescribeFailures(const std::vector<FailedSite>& failed) const;
+
+    // What the about box shows: icon, name, version, what the program does, copyright
+    // and licence.
+    wxAboutDialogInfo AboutInfo() const;
 
 protected:
     void OnActivate(wxActivateEvent& event) override;
@@ -78,4 +90,12 @@ private:
     bool m_toldListUnsaved = false;
     int m_itemsWindowsOpen = 0;
     bool m_passDue = false;
+
+    // Keys of the whole window, whichever control has the keyboard.
+    void OnWindowKey(wxKeyEvent& event);
+    // The about box is the toolkit's own and not modal: one at a time, gone with us.
+    void CloseAboutBox();
+    void AboutBoxClosed();
+    // Gives the keyboard back after the program's dialogs and the about box.
+    FocusKeeper m_focusKeeper;
 };

@@ -47,6 +47,9 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… und %1% weitere");
+        m_messages[80] = wxS("Beobachtet Webseiten auf Änderungen in ausgewählten Textstellen.");
+        m_messages[81] = wxS("1 Website konnte nicht abgerufen werden:");
+        m_messages[82] = wxS("%1% Websites konnten nicht abgerufen werden:");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -85,6 +88,9 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Other changed items of this page (before → now):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… and %1% more");
+        m_messages[80] = wxS("Watches web pages for changes in chosen pieces of their text.");
+        m_messages[81] = wxS("1 website could not be fetched:");
+        m_messages[82] = wxS("%1% websites could not be fetched:");
     }
 }
 
