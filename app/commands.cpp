@@ -1,6 +1,8 @@
 // The main window's commands: what the buttons, the list, the URL field and the menu do.
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 #include "app/desktop.h"
 #include "app/main_frame.h"
 #include "res/varn_icon.h"
@@ -12,15 +14,12 @@ void FR::OnActivate(wxActivateEvent& event) {
     // Only on activation: focusing a control of an inactive window asks for that window
     // to be activated again, which would take the keyboard from the window the user went
     // to, such as the items window in front of this disabled one.
-    if (event.GetActive()) m_textCtrlUrl->SetFocus();
-}
-
-void FR::OnInfo(wxCommandEvent&) {
-    const wxString credits =
-        wxS("\n\nBeobachtet Webseiten auf Änderungen in ausgewählten Textstellen.\n"
-            "Gebaut mit wxWidgets und libcurl.\n");
-    wxMessageBox(Text(0) + wxS("\nVersionsnummer: ") + m_version + credits,
-                 Text(0) + wxS(" - Info"), wxOK | wxICON_INFORMATION, this);
+    if (!event.GetActive()) {
+        m_focusKeeper.Deactivated();
+        return;
+    }
+    // Back from one of our own dialogs, the keyboard goes where it was before.
+    if (!m_focusKeeper.ReturnOnActivation(this)) m_textCtrlUrl->SetFocus();
 }
 
 void FR::OnUrlKeyDown(wxKeyEvent& event) {
@@ -49,14 +48,20 @@ void FR::OnAddUrl(wxCommandEvent&) {
 }
 
 void FR::OnDeleteUrl(wxCommandEvent&) {
-    // The buttons' texts come from the message table: the toolkit's stock labels are
-    // German only where its translations happen to be installed.
-    wxMessageDialog question(this, Text(1), Text(0), wxYES_NO | wxICON_QUESTION);
-    question.SetYesNoLabels(Text(41), Text(42));
-    if (question.ShowModal() != wxID_YES) return;
     const int selected = m_listBoxSites->GetSelection();
+    // "No" is the default: deleting is the answer that loses something. The buttons'
+    // texts come from the message table: the toolkit's stock labels are German only
+    // where its translations happen to be installed.
+    wxMessageDialog question(this, Text(1), Text(0), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(Text(41), Text(42));
+    if (selected != wxNOT_FOUND) question.SetExtendedMessage(m_listBoxSites->GetString(selected));
+    if (question.ShowModal() != wxID_YES) return;
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);
+    // The entry that moved up into the deleted one's place is selected, so that the
+    // next Delete goes on down the list.
+    const int count = static_cast<int>(m_listBoxSites->GetCount());
+    if (count > 0) m_listBoxSites->SetSelection(std::min(selected, count - 1));
     SiteListChanged();
 }
 
@@ -64,8 +69,8 @@ void FR::OnSetItems(wxCommandEvent&) {
     const wxString address = m_listBoxSites->GetStringSelection();
     if (address.empty()) return;
     SS* itemsWindow = new SS(this, address);
-    itemsWindow->Show();
     itemsWindow->SetIcon(VarnIcon());
+    itemsWindow->Show();
 }
 
 void FR::OnSiteSelected(wxCommandEvent&) {
@@ -87,6 +92,15 @@ void FR::OnSitesKeyDown(wxKeyEvent& event) {
 }
 
 void FR::OnSearchNow(wxCommandEvent&) { Search(); }
+
+void FR::OnWindowKey(wxKeyEvent& event) {
+    // F5 searches now, as the button does, as it reloads in a browser.
+    if (event.GetKeyCode() == WXK_F5 && !event.HasAnyModifiers()) {
+        Search();
+        return;
+    }
+    event.Skip();
+}
 
 void FR::ItemsWindowOpened(const std::string& fileName) { m_watch.ItemsWindowOpened(fileName); }
 

@@ -33,6 +33,9 @@ FR::FR()
         m_watch.DialogClosed();
         CallAfter(&FR::ShowWaitingAlerts);
     };
+    Bind(wxEVT_CHAR_HOOK, &FR::OnWindowKey, this);
+    // Message boxes and the about box are made by the toolkit: they take this icon too.
+    UseVarnIconForEveryWindow();
     SetLanguageTexts();
 
     SetTitle(Text(0) + wxS(" - ") + m_version);
@@ -62,6 +65,7 @@ FR::FR()
 }
 
 FR::~FR() {
+    CloseAboutBox();
     // An open items window writes its file and reports back to this window when it
     // goes; let it do so while this window is still whole. Nothing more runs then.
     m_watch.CloseRequested();

@@ -5,11 +5,14 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <vector>
 
+#include "app/focus_keeper.h"
 #include "ui/main_frame_layout.h"
 #include "watch/watch_schedule.h"
 
 class FailureDialog;
+class wxAboutDialogInfo;
 
 class FR : public MyFrame2 {
 public:
@@ -38,6 +41,14 @@ public:
     // file while the window is open, and the site is checked once it has closed.
     void ItemsWindowOpened(const std::string& fileName);
     void ItemsWindowClosed(const std::string& fileName);
+
+    // The failure list of a pass as one text: how many sites failed, then each site's
+    // lines, a blank line between sites. Empty when none failed.
+    wxString DescribeFailures(const std::vector<FailedSite>& failed) const;
+
+    // What the about box shows: icon, name, version, what the program does, copyright
+    // and licence.
+    wxAboutDialogInfo AboutInfo() const;
 
 protected:
     void OnActivate(wxActivateEvent& event) override;
@@ -84,4 +95,12 @@ private:
     bool m_toldListUnsaved = false;
     // The list of failed sites while it is on screen: a newer pass's list replaces its text.
     FailureDialog* m_failureDialog = nullptr;
+
+    // Keys of the whole window, whichever control has the keyboard.
+    void OnWindowKey(wxKeyEvent& event);
+    // The about box is the toolkit's own and not modal: one at a time, gone with us.
+    void CloseAboutBox();
+    void AboutBoxClosed();
+    // Gives the keyboard back after the program's dialogs and the about box.
+    FocusKeeper m_focusKeeper;
 };

@@ -52,6 +52,9 @@ void FR::SetLanguageTexts() {
         m_messages[59] = wxS("Grund: Der Server meldet zu viele Anfragen (429).");
         m_messages[60] = wxS("Grund: Der Server hat die Anfrage abgewiesen (HTTP-Status %1%).");
         m_messages[64] = wxS("Varnwatch: Änderung gefunden");
+        m_messages[80] = wxS("Beobachtet Webseiten auf Änderungen in ausgewählten Textstellen.");
+        m_messages[81] = wxS("1 Website konnte nicht abgerufen werden:");
+        m_messages[82] = wxS("%1% Websites konnten nicht abgerufen werden:");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -95,6 +98,9 @@ void FR::SetLanguageTexts() {
         m_messages[59] = wxS("Reason: the server reports too many requests (429).");
         m_messages[60] = wxS("Reason: the server turned the request down (HTTP status %1%).");
         m_messages[64] = wxS("Varnwatch: change found");
+        m_messages[80] = wxS("Watches web pages for changes in chosen pieces of their text.");
+        m_messages[81] = wxS("1 website could not be fetched:");
+        m_messages[82] = wxS("%1% websites could not be fetched:");
     }
 }
 

@@ -62,7 +62,7 @@ public:
                      wxOK | wxICON_INFORMATION, &m_frame);
     }
     void ReportFailures(const std::vector<FailedSite>& failed) override {
-        FailureDialog box(&m_frame, m_frame.Text(0), FailureText(m_frame, failed));
+        FailureDialog box(&m_frame, m_frame.Text(0), m_frame.DescribeFailures(failed));
         m_frame.m_failureDialog = &box;
         box.ShowModal();
         m_frame.m_failureDialog = nullptr;
@@ -71,11 +71,6 @@ public:
         wxLogError("%s", BytesToDisplay(message));
     }
 
-    static wxString FailureText(const FR& frame, const std::vector<FailedSite>& failed) {
-        wxString text;
-        for (const FailedSite& site : failed) text += frame.DescribeFailure(site);
-        return text;
-    }
 
 private:
     FR& m_frame;
@@ -174,7 +169,7 @@ void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
     Announce(result.alerts);
     if (std::optional<FailureAlert> onScreen = m_watch.Queue(std::move(result.alerts))) {
         if (m_failureDialog) {
-            m_failureDialog->SetFailures(AlertShower::FailureText(*this, onScreen->failed));
+            m_failureDialog->SetFailures(DescribeFailures(onScreen->failed));
         }
     }
 }

@@ -2,6 +2,7 @@
 // resource files. Each pixel is the average of 4 x 4 samples for smooth edges.
 #include "res/varn_icon.h"
 
+#include <gtk/gtk.h>
 #include <wx/bitmap.h>
 
 #include <algorithm>
@@ -75,3 +76,5 @@ wxIcon VarnIcon() {
     icon.CopyFromBitmap(wxBitmap(VarnImage()));
     return icon;
 }
+
+void UseVarnIconForEveryWindow() { gtk_window_set_default_icon(VarnIcon().GetPixbuf()); }

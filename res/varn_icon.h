@@ -6,3 +6,6 @@
 
 wxImage VarnImage();
 wxIcon VarnIcon();
+// Makes the icon the one of every window that sets none itself, such as the message
+// boxes and the about box the toolkit makes.
+void UseVarnIconForEveryWindow();

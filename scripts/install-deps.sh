@@ -13,7 +13,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
     xvfb xauth libx11-dev openbox xdotool x11-utils dbus-daemon dbus-bin dunst libnotify-bin
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream dpkg-dev file lintian man-db
   )
 fi
 

@@ -4,6 +4,7 @@
 
 #include "app/main_frame.h"
 #include "res/varn_icon.h"
+#include "ui/placement.h"
 #include "ui/screen_area.h"
 
 CF::CF(FR* frame, const wxString& changeText)
@@ -16,6 +17,8 @@ CF::CF(FR* frame, const wxString& changeText)
     m_staticTextMessage->SetLabelText(m_changeText);
     m_checkBoxWatch->SetLabel(m_frame->Text(7));
     FitMessage();
+    // Only now: the dialog's final size decides where its centre goes.
+    CentreOverParent(this);
     Bind(wxEVT_CHAR_HOOK, &CF::OnCharHook, this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "res/varn_icon.h"
+#include "ui/placement.h"
 #include "ui/screen_area.h"
 
 namespace {
@@ -44,7 +46,8 @@ FailureDialog::FailureDialog(wxWindow* parent, const wxString& caption, const wx
                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_textCtrlFailures->ChangeValue(failures);
     m_textCtrlFailures->SetInsertionPoint(0);
+    SetIcon(VarnIcon());
     SetSize(FittingSize(failures, m_textCtrlFailures, ScreenAreaOf(this)));
-    CentreOnParent();
+    CentreOverParent(this);
     m_button->SetFocus();
 }

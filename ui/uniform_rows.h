@@ -5,10 +5,10 @@
 
 class wxCheckListBox;
 
-// Gives every row the same height and the text column `textWidth` pixels, before the
-// rows are added. The list looks and behaves the same; a text wider than the column
-// is cut at its edge.
-void UseUniformRows(wxCheckListBox* list, int textWidth);
+// Gives every row the same height, before the rows are added. The text column takes
+// the list's width; a text wider than that ends in "…", and the whole text shows as the
+// row's tooltip.
+void UseUniformRows(wxCheckListBox* list);
 
 // Empties the list in one step. A list removes its rows one by one when it is destroyed,
 // and the view follows every single removal: tens of thousands of rows took longer to

@@ -2,10 +2,9 @@
 
 #include <wx/log.h>
 
-#include <algorithm>
-
 #include "app/main_frame.h"
 #include "ui/display_text.h"
+#include "ui/placement.h"
 #include "ui/uniform_rows.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
@@ -22,6 +21,9 @@ SS::SS(FR* frame, const wxString& address)
     m_staticTextWebsite->SetToolTip(address);
     m_frame->Enable(false);
     m_frame->ItemsWindowOpened(m_siteFile);
+    CentreOverParent(this);
+    // Escape closes the window as its close box does, ticks written.
+    Bind(wxEVT_CHAR_HOOK, &SS::OnCharHook, this);
 
     LineFileContent content = ReadLineFile(m_siteFile);
     if (content.status == LineFileStatus::unreadable)
@@ -36,15 +38,12 @@ SS::SS(FR* frame, const wxString& address)
 void SS::FillList() {
     wxArrayString items;
     items.reserve(m_lines.size());
-    size_t widest = 0;
     for (const std::string& line : m_lines) {
         // Shown as the user reads it; the file keeps its bytes (m_lines).
         items.push_back(ItemToDisplay(std::string_view(line).substr(line.empty() ? 0 : 1)));
-        if (items.back().length() > items[widest].length()) widest = items.size() - 1;
     }
     // One measured row stands for all: a page of tens of thousands of items shows at once.
-    const int textWidth = items.empty() ? 0 : m_checkListItems->GetTextExtent(items[widest]).x;
-    UseUniformRows(m_checkListItems, std::max(textWidth + textWidth / 10 + 20, 600));
+    UseUniformRows(m_checkListItems);
     // The list's best size would be measured from every one of its texts; it takes the
     // window's room anyway, so a minimum stands in for it.
     m_checkListItems->SetMinSize(FromDIP(wxSize(200, 100)));
@@ -80,5 +79,13 @@ SS::~SS() {
 
 void SS::OnButtonClick(wxCommandEvent& event) {
     Close();
+    event.Skip();
+}
+
+void SS::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();
+        return;
+    }
     event.Skip();
 }

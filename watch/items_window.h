@@ -19,6 +19,7 @@ protected:
 
 private:
     void FillList();
+    void OnCharHook(wxKeyEvent& event);
 
     FR* m_frame;
     std::string m_siteFile;            // the item file's name

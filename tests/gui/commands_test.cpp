@@ -117,24 +117,58 @@ TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
     EXPECT_EQ(server.HitCount("/a"), 2);
 }
 
+// The delete question, answered with `answer` after its texts are checked: the address
+// it is about on a line of its own, and "Nein" the default.
+class ExpectDeleteQuestion : public wxExpectModalBase<wxMessageDialog, ExpectDeleteQuestion> {
+public:
+    ExpectDeleteQuestion(int answer, const std::string& address)
+        : m_answer(answer), m_address(address) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("Wollen Sie diese Url löschen?"));
+        EXPECT_EQ(dialog->GetExtendedMessage().utf8_string(), m_address);
+        EXPECT_EQ(dialog->GetCaption(), "Varnwatch");
+        EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION),
+                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        EXPECT_EQ(dialog->GetYesLabel(), "Ja");
+        EXPECT_EQ(dialog->GetNoLabel(), "Nein");
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    std::string m_address;
+};
+
 TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
-    FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b")});
-    const wxString question = wxString::FromUTF8("Wollen Sie diese Url löschen?");
-    FRAccess::Sites(*frame)->SetSelection(1);
+    server.SetPage("/c", "<p>C</p>");
+    FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b"), server.Url("/c")});
+    wxListBox* list = FRAccess::Sites(*frame);
+    list->SetSelection(1);
     wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
-                  ExpectMessageBox(wxID_NO, question, wxYES_NO));
-    EXPECT_EQ(Entries(*frame).size(), 2u);
+                  ExpectDeleteQuestion(wxID_NO, server.Url("/b")));
+    EXPECT_EQ(Entries(*frame).size(), 3u);
+    EXPECT_EQ(list->GetSelection(), 1);
 
     wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
-                  ExpectMessageBox(wxID_YES, question, wxYES_NO));
-    EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
-    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n");
+                  ExpectDeleteQuestion(wxID_YES, server.Url("/b")));
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/c")}));
+    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/c") + "\n");
     // The site's item file stays.
     EXPECT_TRUE(std::filesystem::exists(ItemFileName(server.Url("/b"))));
-
-    FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
+    // The entry that moved up into its place is selected, and asked about next.
+    EXPECT_EQ(list->GetSelection(), 1);
     wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
-                  ExpectMessageBox(wxID_YES, question, wxYES_NO));
+                  ExpectDeleteQuestion(wxID_YES, server.Url("/c")));
+    // Deleting the last entry selects the one above it.
+    EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
+    EXPECT_EQ(list->GetSelection(), 0);
+
+    // Without a selection the question names no address, and Yes changes nothing.
+    list->SetSelection(wxNOT_FOUND);
+    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+                  ExpectDeleteQuestion(wxID_YES, ""));
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
 }
 
@@ -155,29 +189,6 @@ TEST_F(CommandsTest, SearchButtonRunsAPass) {
     FR* frame = OpenMainWindow({server.Url("/a")});
     ClickOn(FRAccess::SearchButton(*frame));
     EXPECT_EQ(server.HitCount("/a"), 2);
-}
-
-TEST_F(CommandsTest, InfoShowsNameAndVersion) {
-    FR* frame = OpenMainWindow({});
-    wxString text;
-    class ExpectAbout : public wxExpectModalBase<wxMessageDialog, ExpectAbout> {
-    public:
-        explicit ExpectAbout(wxString* text) : m_text(text) {}
-
-    protected:
-        int OnInvoked(wxMessageDialog* dialog) const override {
-            *m_text = dialog->GetMessage();
-            EXPECT_EQ(dialog->GetTitle(), "Varnwatch - Info");
-            return wxID_OK;
-        }
-
-    private:
-        wxString* m_text;
-    };
-    wxCommandEvent menu(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
-    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(menu), ExpectAbout(&text));
-    EXPECT_TRUE(text.StartsWith("Varnwatch\nVersionsnummer: 1.0.0\n")) << text;
-    EXPECT_TRUE(text.EndsWith("\n")) << text;
 }
 
 TEST_F(CommandsTest, ItemsButtonWithoutSelectionDoesNothing) {

@@ -81,3 +81,28 @@ TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
             std::string("http://a/\nError! Is there a Internetconnection?\n") + c.english + "\n");
     }
 }
+
+TEST_F(FailureTextTest, TheListSaysHowManyFailedAndLeavesALineBetweenSites) {
+    const FailedSite refused{"http://a/", {Reason::refused, 0, {}}};
+    const FailedSite busy{"http://b/", {Reason::serverError, 503, {}}};
+    const FailedSite slow{"http://c/", {Reason::timedOut, 0, {}}};
+    std::unique_ptr<FR> frame(new FR);
+    const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
+    EXPECT_EQ(frame->DescribeFailures({}).utf8_string(), "");
+    EXPECT_EQ(frame->DescribeFailures({refused}).utf8_string(),
+              "1 Website konnte nicht abgerufen werden:\n\nhttp://a/" + line +
+                  "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
+    // Each site's lines as DescribeFailure gives them, in the order given.
+    EXPECT_EQ(frame->DescribeFailures({busy, slow, refused}).utf8_string(),
+              "3 Websites konnten nicht abgerufen werden:\n\n" +
+                  frame->DescribeFailure(busy).utf8_string() + "\n" +
+                  frame->DescribeFailure(slow).utf8_string() + "\n" +
+                  frame->DescribeFailure(refused).utf8_string());
+
+    FRAccess::Language(*frame) = 1;
+    frame->SetLanguageTexts();
+    EXPECT_TRUE(
+        frame->DescribeFailures({refused}).StartsWith("1 website could not be fetched:\n\n"));
+    EXPECT_TRUE(
+        frame->DescribeFailures({busy, slow}).StartsWith("2 websites could not be fetched:\n\n"));
+}

@@ -10,7 +10,7 @@ build=${1:?usage: install_test.sh BUILD_DIR [CMAKE]}
 cmake=${2:-cmake}
 app_id=io.github.varnwatch.Varnwatch
 
-for tool in desktop-file-validate appstreamcli file dpkg-parsechangelog; do
+for tool in desktop-file-validate appstreamcli file dpkg-parsechangelog man; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing; scripts/install-deps.sh --tests installs it" >&2
     exit 1
@@ -125,6 +125,22 @@ for page in varnwatch varnwatch-launcher; do
     sh -c 'case $1 in ".TH $2 1 "*"\"Varnwatch $3\""*) ;; *) echo "title: $1"; exit 1 ;; esac' \
     - "$title" "$(echo "$page" | tr a-z A-Z)" "$upstream_version"
 done
+
+# Names and file names stay whole at every terminal width: a hyphen inside one would
+# read as part of it.
+whole_at_every_width() {  # whole_at_every_width PAGE NAME...
+  local page=$1 width text name
+  shift
+  for width in $(seq 40 5 100); do
+    text=$(gzip -dc "$page" | MANWIDTH=$width man -l - 2>/dev/null | tr -s ' \n' '  ')
+    for name in "$@"; do
+      case $text in *"$name"*) ;; *) echo "$name broken at width $width" >&2; return 1 ;; esac
+    done
+  done
+}
+check "varnwatch(1) breaks no name or file name" whole_at_every_width \
+  "$dest/usr/share/man/man1/varnwatch.1.gz" example.comnews.txt example.com/news \
+  websites.txt '$XDG_DATA_HOME/varnwatch'
 
 # Static libraries, headers or test programs have no place in the package.
 stray=$(cd "$dest" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')

@@ -85,6 +85,16 @@ std::string ActiveWindowTitle() {
     return WindowProperty(*active, "_NET_WM_NAME", utf8).Text().value_or("(no title)");
 }
 
+unsigned long ActiveWindowIconWidth() {
+    Display* display = Connection();
+    if (display == nullptr) return 0;
+    IgnoredXErrors ignored;
+    const std::optional<unsigned long> active =
+        WindowProperty(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW).Number();
+    if (!active || *active == None) return 0;
+    return WindowProperty(*active, "_NET_WM_ICON", XA_CARDINAL).Number().value_or(0);
+}
+
 bool IsActive(wxTopLevelWindow* window) {
     return ActiveWindowTitle() == window->GetTitle().utf8_string();
 }

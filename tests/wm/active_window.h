@@ -11,6 +11,10 @@
 // the active window belongs to another process.
 std::string ActiveWindowTitle();
 
+// The width of the first icon the active window shows in the task bar (_NET_WM_ICON),
+// 0 when it has none.
+unsigned long ActiveWindowIconWidth();
+
 // Whether `window` is the active one; windows are told apart by their titles.
 bool IsActive(wxTopLevelWindow* window);
 

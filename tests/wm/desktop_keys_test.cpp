@@ -1,0 +1,260 @@
+// The program's keys and dialogs under a window manager, as a keyboard user meets them:
+// F5 searches from anywhere in the main window, Escape closes the items window, and
+// after the delete question the keyboard is where it was, whatever the answer.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/checklst.h>
+#include <wx/time.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
+#include "tests/support/test_server.h"
+#include "tests/wm/active_window.h"
+#include "tests/wm/keyboard.h"
+#include "watch/item_file.h"
+#include "watch/items_window.h"
+
+namespace {
+
+GtkWidget* ShownMessageBox() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// What the real delete question showed, seen once the window manager made it active.
+struct SeenBox {
+    bool active = false;
+    std::string address;  // its secondary text
+    wxRect frame;         // on the screen, decorations included
+    unsigned long iconWidth = 0;
+};
+
+// Waits for the program's real message box (run by the toolkit's own loop, where only
+// timers reach us), records it and answers it with `answer`. A box that never becomes
+// active is answered with Cancel after a while, so that a fault fails the test instead
+// of hanging it.
+class AnswerTheBox {
+public:
+    explicit AnswerTheBox(std::function<void(GtkWidget* box)> answer)
+        : m_answer(std::move(answer)) {
+        m_giveUpAt = wxGetLocalTimeMillis() + 10000;
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(50);
+    }
+
+    const SeenBox& seen() const { return m_seen; }
+
+private:
+    void Tick() {
+        GtkWidget* box = ShownMessageBox();
+        const bool late = wxGetLocalTimeMillis() > m_giveUpAt;
+        if (box == nullptr) {
+            if (late) m_timer.Stop();
+            return;
+        }
+        if (ActiveWindowTitle() != "Varnwatch") {
+            if (late) {
+                m_timer.Stop();
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
+            }
+            return;
+        }
+        m_timer.Stop();
+        m_seen.active = true;
+        gchar* secondary = nullptr;
+        g_object_get(box, "secondary-text", &secondary, nullptr);
+        m_seen.address = secondary ? secondary : "";
+        g_free(secondary);
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gtk_widget_get_window(box), &frame);
+        m_seen.frame = wxRect(frame.x, frame.y, frame.width, frame.height);
+        m_seen.iconWidth = ActiveWindowIconWidth();
+        m_answer(box);
+    }
+
+    std::function<void(GtkWidget*)> m_answer;
+    wxTimer m_timer;
+    wxLongLong m_giveUpAt;
+    SeenBox m_seen;
+};
+
+// A key into the box; the box's own loop handles it.
+std::function<void(GtkWidget*)> Key(int keyCode) {
+    return [keyCode](GtkWidget*) { wxUIActionSimulator().Char(keyCode); };
+}
+// The Yes button, as a click on it would answer.
+void Yes(GtkWidget* box) { gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_YES); }
+
+wxPoint CentreOf(const wxRect& rect) {
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+class DesktopKeysTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+        for (const char* page : {"/a", "/b", "/c"}) server.SetPage(page, "<p>x</p>");
+    }
+
+    FR* OpenActiveMainWindow(const std::vector<std::string>& sites) {
+        FR* frame = OpenMainWindow(sites);
+        EXPECT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
+        return frame;
+    }
+
+    // Presses Delete in the list and answers the question that comes; afterwards the
+    // main window is active again.
+    SeenBox DeleteAnswering(FR& frame, std::function<void(GtkWidget*)> answer) {
+        RealModalScope realDialogs;
+        AnswerTheBox box(std::move(answer));
+        PressKey(WXK_DELETE);
+        EXPECT_TRUE(WaitUntilSettledOn(&frame)) << "active: " << ActiveWindowTitle();
+        return box.seen();
+    }
+
+    TestServer server;
+};
+
+}  // namespace
+
+TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
+    FR* frame = OpenActiveMainWindow({server.Url("/a")});
+    const struct {
+        const char* where;
+        wxWindow* control;
+    } cases[] = {
+        {"URL field", FRAccess::Url(*frame)},
+        {"site list", FRAccess::Sites(*frame)},
+        {"add button", FRAccess::AddButton(*frame)},
+        {"search button", FRAccess::SearchButton(*frame)},
+    };
+    for (const auto& c : cases) {
+        c.control->SetFocus();
+        LetEventsRun();
+        const int before = server.HitCount("/a");
+        PressKey(WXK_F5);
+        EXPECT_EQ(server.HitCount("/a"), before + 1) << c.where;
+        EXPECT_EQ(wxWindow::FindFocus(), c.control) << c.where;
+    }
+    // With a modifier it is not the search key.
+    const int before = server.HitCount("/a");
+    PressKey(WXK_F5, wxMOD_CONTROL);
+    EXPECT_EQ(server.HitCount("/a"), before);
+}
+
+TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) {
+    const std::string site = server.Url("/a");
+    FR* frame = OpenActiveMainWindow({site});
+    frame->Move(250, 250);
+    LetEventsRun(200);
+    WriteBytes(ItemFileName(site), "1abc\n1def\n");
+    SendButtonClick(FRAccess::ItemsButton(*frame));
+    SS* items = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<SS*>(window)) items = found;
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
+    const wxPoint itemsCentre = CentreOf(items->GetScreenRect());
+    const wxPoint frameCentre = CentreOf(frame->GetScreenRect());
+    EXPECT_LE(std::abs(itemsCentre.x - frameCentre.x), 30);
+    EXPECT_LE(std::abs(itemsCentre.y - frameCentre.y), 30);
+
+    PressKey(' ');  // unticks the first entry, which has the keyboard
+    PressKey(WXK_ESCAPE);
+    LetEventsRun(200);
+    EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
+    EXPECT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
+}
+
+TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheKeyboardBack) {
+    const std::vector<std::string> sites{server.Url("/a"), server.Url("/b"), server.Url("/c")};
+    FR* frame = OpenActiveMainWindow(sites);
+    frame->Move(250, 250);
+    LetEventsRun(200);
+    FRAccess::Url(*frame)->ChangeValue("typed");
+    wxListBox* list = FRAccess::Sites(*frame);
+    list->SetFocus();
+    list->SetSelection(1);
+    LetEventsRun();
+
+    // Return takes the default answer, which keeps the entry.
+    SeenBox seen = DeleteAnswering(*frame, Key(WXK_RETURN));
+    ASSERT_TRUE(seen.active);
+    EXPECT_EQ(seen.address, sites[1]);
+    EXPECT_EQ(seen.iconWidth, 44u);
+    const wxPoint boxCentre = CentreOf(seen.frame);
+    const wxPoint frameCentre = CentreOf(frame->GetScreenRect());
+    EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
+    EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
+    EXPECT_EQ(list->GetCount(), 3u);
+    EXPECT_EQ(wxWindow::FindFocus(), list);
+
+    // Escape, and Delete asks again: the keyboard stayed in the list.
+    seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
+    ASSERT_TRUE(seen.active);
+    EXPECT_EQ(wxWindow::FindFocus(), list);
+    seen = DeleteAnswering(*frame, Yes);
+    ASSERT_TRUE(seen.active) << "Delete after Escape did not ask again";
+    EXPECT_EQ(seen.address, sites[1]);
+    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "typed");
+
+    // Deleted: the next entry took its place and is selected, the list keeps the keyboard,
+    // and the next Delete asks about that entry.
+    EXPECT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), list);
+    seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
+    EXPECT_EQ(seen.address, sites[2]);
+}
+
+TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboardBack) {
+    FR* frame = OpenActiveMainWindow({server.Url("/a")});
+    frame->Move(250, 250);
+    LetEventsRun(200);
+    wxListBox* list = FRAccess::Sites(*frame);
+    list->SetFocus();
+    LetEventsRun();
+
+    wxCommandEvent info(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
+    frame->GetEventHandler()->ProcessEvent(info);
+    GtkWidget* box = nullptr;
+    for (int waited = 0; waited < 5000 && box == nullptr; waited += 50) {
+        LetEventsRun(50);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item != nullptr; item = item->next) {
+            if (GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+                gtk_window_is_active(GTK_WINDOW(item->data))) {
+                box = GTK_WIDGET(item->data);
+            }
+        }
+        g_list_free(windows);
+    }
+    ASSERT_NE(box, nullptr) << "active: " << ActiveWindowTitle();
+    LetEventsRun(300);
+    GdkRectangle extents;
+    gdk_window_get_frame_extents(gtk_widget_get_window(box), &extents);
+    const wxPoint boxCentre = CentreOf(wxRect(extents.x, extents.y, extents.width, extents.height));
+    const wxPoint frameCentre = CentreOf(frame->GetScreenRect());
+    EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
+    EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
+    EXPECT_EQ(ActiveWindowIconWidth(), 44u);
+
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntilSettledOn(frame)) << "active: " << ActiveWindowTitle();
+    EXPECT_EQ(wxWindow::FindFocus(), list);
+}
