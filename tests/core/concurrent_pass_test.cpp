@@ -130,9 +130,12 @@ TEST_F(ConcurrentPassTest, AnErrorAnswerKeepsTheItemFileAndSaysItsStatus) {
         expected.push_back({site, {reason, c.status, {}}});
     }
     RecordingPassObserver observer;
-    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), expected);
-    // No dialog, no beep: the error page was never compared.
+    const PassResult result = RunSearchPass(sites, DownloadPages({}), observer);
+    EXPECT_EQ(result.failed, expected);
+    observer.PresentAll(result);
+    // No dialog, no beep: the error page was never compared. Only the list of failures.
     EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{expected});
     for (const std::string& site : sites) {
         EXPECT_EQ(ReadBytes(ItemFileName(site)), "1watched\r\n0not watched\n") << site;
     }
@@ -145,7 +148,7 @@ TEST_F(ConcurrentPassTest, EveryPageOfAServerThatAcceptsSlowlyArrives) {
     Lines sites;
     for (int i = 0; i < 64; ++i) sites.push_back(slow.Url("/" + std::to_string(i)));
     RecordingPassObserver observer;
-    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer), std::vector<FailedSite>{});
+    EXPECT_EQ(RunSearchPass(sites, DownloadPages({}), observer).failed, std::vector<FailedSite>{});
     for (int i = 0; i < 64; ++i) {
         const std::string site = sites[static_cast<size_t>(i)];
         EXPECT_EQ(ReadBytes(ItemFileName(site)), "1page /" + std::to_string(i) + "\n") << site;
