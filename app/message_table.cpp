@@ -1,9 +1,29 @@
 // The message table of the main window: every text the program shows in two languages.
+#include "app/message_table.h"
+
 #include "app/main_frame.h"
+
+namespace {
+
+// The table of one language, filled apart from any window, so that a text can be shown
+// before the main window exists.
+struct MessageTexts {
+    MessageTable& m_messages;
+    int m_language;
+    void Fill();
+};
+
+}  // namespace
+
+void FillMessageTable(MessageTable& messages, int language) {
+    MessageTexts{messages, language}.Fill();
+}
+
+void FR::SetLanguageTexts() { FillMessageTable(m_messages, m_language); }
 
 // Entries 0 to 15 hold the texts of the windows and the pass; further texts start at 40,
 // so that the entries between stay empty.
-void FR::SetLanguageTexts() {
+void MessageTexts::Fill() {
     m_messages[0] = wxS("Varnwatch");
     m_messages[15] = wxS("Info");
     if (m_language == 0) {
@@ -47,6 +67,12 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… und %1% weitere");
+        m_messages[61] =
+            wxS("Varnwatch läuft bereits in diesem Ordner:\n%1%\nEs kann nur ein Varnwatch je "
+                "Ordner laufen; sonst würde eines die Liste des anderen überschreiben.");
+        m_messages[62] =
+            wxS("Varnwatch kann in diesem Ordner nicht starten, weil die Sperrdatei "
+                ".varnwatch.lock nicht angelegt werden kann:\n%1%");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -85,6 +111,12 @@ void FR::SetLanguageTexts() {
         m_messages[54] = wxS("Other changed items of this page (before → now):");
         m_messages[55] = wxS(" → ");
         m_messages[56] = wxS("… and %1% more");
+        m_messages[61] =
+            wxS("Varnwatch already runs in this folder:\n%1%\nOnly one Varnwatch can run per "
+                "folder; otherwise one would overwrite the other's list.");
+        m_messages[62] =
+            wxS("Varnwatch cannot start in this folder, because the lock file .varnwatch.lock "
+                "cannot be made:\n%1%");
     }
 }
 
