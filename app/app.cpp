@@ -57,9 +57,15 @@ App::~App() = default;
 bool App::OnInit() {
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);
-    if (m_folderLock->outcome() != FolderLock::Outcome::held) {
-        HandOver();
+    if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
+        wxMessageBox(StartMessage(62, BytesToDisplay(m_folderLock->error())), Caption(),
+                     wxOK | wxICON_ERROR);
         return false;
+    }
+    if (m_folderLock->outcome() == FolderLock::Outcome::heldElsewhere) {
+        HandOver();
+        m_handedOver = true;
+        return true;
     }
     // Listening starts before the first pass, so that a second start meanwhile is
     // answered (and told) rather than left waiting.
@@ -76,14 +82,11 @@ bool App::OnInit() {
 
 // Ends without touching a file of the folder: no main window, no pass, no list.
 void App::HandOver() {
-    if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
-        wxMessageBox(StartMessage(62, BytesToDisplay(m_folderLock->error())), Caption(),
-                     wxOK | wxICON_ERROR);
-        return;
-    }
     if (AskToComeToFront(kDataFolder, kFrontAnswerWait)) return;
     wxMessageBox(StartMessage(61, wxGetCwd()), Caption(), wxOK | wxICON_INFORMATION);
 }
+
+int App::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }
 
 void App::OnFrontRequestTimer(wxTimerEvent&) {
     m_frontRequests->AnswerRequests(BringWindowsToFront);

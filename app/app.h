@@ -15,14 +15,17 @@ public:
     App();
     ~App();
     bool OnInit() override;
+    // A second start that handed over ends here, without an event loop, successfully.
+    int OnRun() override;
 
 private:
     // A second start ends here: the running program's window comes to the front, or
-    // the user is told why this start ends.
+    // the user is told that it runs.
     void HandOver();
     void OnFrontRequestTimer(wxTimerEvent& event);
 
     std::unique_ptr<FolderLock> m_folderLock;
     std::unique_ptr<FrontRequestListener> m_frontRequests;
     wxTimer m_frontRequestTimer;
+    bool m_handedOver = false;
 };
