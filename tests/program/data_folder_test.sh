@@ -38,11 +38,11 @@ ok() { echo "ok - $*"; }
 # Ids of the visible windows whose title matches.
 windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 
-# Waits until a window whose title matches exists while PID runs; prints its id.
+# Waits until PID shows a window whose title matches; prints its id.
 wait_window() {  # wait_window PATTERN PID
   local end=$((SECONDS + timeout_s)) id
   while [ $SECONDS -lt $end ]; do
-    id=$(windows "$1" | head -n 1)
+    id=$(xdotool search --all --onlyvisible --pid "$2" --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$2" 2>/dev/null || { echo "program ended early" >&2; return 1; }
     sleep 0.1
@@ -178,7 +178,8 @@ else
   sed 's/^/    /' "$work/first.err" >&2
 fi
 stop "$first"
-first=""
+stop "$second"
+first="" second=""
 
 # 3. A killed program leaves its lock file, its socket and temporaries; the next start
 #    runs, removes the temporaries here and beside a linked item file's target, and
@@ -221,7 +222,8 @@ else
   fail "the program to be killed did not start"
 fi
 stop "$first"
-first=""
+stop "$second"
+first="" second=""
 
 # 4. A folder whose lock file cannot be made: the start says why and ends, with no
 #    main window and no file written.
@@ -241,7 +243,8 @@ else
   fail "unlockable folder: no box, or it did not end"
 fi
 stop "$first"
-first=""
+stop "$second"
+first="" second=""
 
 # 5. Special files in place of websites.txt, with far less memory than reading
 #    /dev/zero would take: the program starts, tells (an error box) and leaves the file.
@@ -270,7 +273,8 @@ for special in fifo zero; do
     sed 's/^/    /' "$work/$special.err" >&2
   fi
   stop "$first"
-  first=""
+  stop "$second"
+  first="" second=""
 done
 
 [ "$failures" -eq 0 ]
