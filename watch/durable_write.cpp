@@ -109,7 +109,8 @@ bool PendingWrites::Stage(const std::string& path, const std::string& bytes, std
     // regular file, or none, is replaced.
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "can't replace '" + path + "': not a regular file";
+        error = "can't replace file '" + path +
+                "': " + (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
         return false;
     }
     // A short temporary name, so that a target whose name is near the file system's

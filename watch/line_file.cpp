@@ -54,6 +54,7 @@ FileBytes ReadFileBytes(const std::string& path) {
     };
     struct stat info;
     if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
     if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refuse("larger than 64 MB");
     std::string bytes;

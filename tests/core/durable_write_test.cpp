@@ -117,12 +117,16 @@ TEST_F(DurableWriteTest, OnlyARegularFileOrNoneIsReplaced) {
     ASSERT_EQ(::mkfifo("elsewhere/fifo", 0600), 0);
     std::filesystem::create_symlink("elsewhere/fifo", "linked.txt");
     std::filesystem::create_directory_symlink("elsewhere", "folder.txt");
-    for (const std::string name : {"fifo.txt", "linked.txt", "folder.txt"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"fifo.txt", "not a regular file"},
+        {"linked.txt", "not a regular file"},
+        {"folder.txt", "Is a directory"},
+    };
+    for (const auto& [name, why] : cases) {
         std::string error;
         PendingWrites writes;
         EXPECT_FALSE(writes.Stage(name, "1item\n", error)) << name;
-        EXPECT_NE(error.find(name), std::string::npos) << error;
-        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_EQ(error, "can't replace file '" + name + "': " + why);
         EXPECT_TRUE(writes.empty());
         EXPECT_FALSE(WriteFileAtomically(name, "1item\n", error)) << name;
     }
