@@ -78,7 +78,8 @@ bool AskToComeToFront(const std::string& folder, std::chrono::milliseconds wait)
         pollfd readable{fd, POLLIN, 0};
         const auto end = std::chrono::steady_clock::now() + wait;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            // Rounded up: a poll cut short by rounding down would give up before the time.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                 end - std::chrono::steady_clock::now());
             const int ready =
                 ::poll(&readable, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
