@@ -4,7 +4,6 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,9 @@ FR::FR()
     SetClientSize(GetClientSize());
 
     // Writes killed half-way leave their temporary files behind; nothing else would
-    // ever remove them.
-    RemoveStaleTemporaryFiles(".", std::chrono::minutes(5));
+    // ever remove them. The main window exists only while the program holds the
+    // folder's lock (App), so no write of another program can be under way here.
+    RemoveLeftoverTemporaryFiles(".");
     LoadSiteList();
     if (!m_listBoxSites->IsEmpty()) m_listBoxSites->SetSelection(0);
     // The window appears only after this first pass, which also starts the countdown.

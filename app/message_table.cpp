@@ -1,9 +1,29 @@
 // The message table of the main window: every text the program shows in two languages.
+#include "app/message_table.h"
+
 #include "app/main_frame.h"
+
+namespace {
+
+// The table of one language, filled apart from any window, so that a text can be shown
+// before the main window exists.
+struct MessageTexts {
+    MessageTable& m_messages;
+    int m_language;
+    void Fill();
+};
+
+}  // namespace
+
+void FillMessageTable(MessageTable& messages, int language) {
+    MessageTexts{messages, language}.Fill();
+}
+
+void FR::SetLanguageTexts() { FillMessageTable(m_messages, m_language); }
 
 // Entries 0 to 15 hold the texts of the windows and the pass; further texts start at 40,
 // so that the entries between stay empty.
-void FR::SetLanguageTexts() {
+void MessageTexts::Fill() {
     m_messages[0] = wxS("Varnwatch");
     m_messages[15] = wxS("Info");
     if (m_language == 0) {
@@ -51,6 +71,12 @@ void FR::SetLanguageTexts() {
         m_messages[58] = wxS("Grund: Zugriff verweigert (403).");
         m_messages[59] = wxS("Grund: Der Server meldet zu viele Anfragen (429).");
         m_messages[60] = wxS("Grund: Der Server hat die Anfrage abgewiesen (HTTP-Status %1%).");
+        m_messages[61] =
+            wxS("Varnwatch läuft bereits in diesem Ordner:\n%1%\nEs kann nur ein Varnwatch je "
+                "Ordner laufen; sonst würde eines die Liste des anderen überschreiben.");
+        m_messages[62] =
+            wxS("Varnwatch kann in diesem Ordner nicht starten, weil die Sperrdatei "
+                ".varnwatch.lock nicht angelegt werden kann:\n%1%");
         m_messages[64] = wxS("Varnwatch: Änderung gefunden");
         m_messages[80] = wxS("Beobachtet Webseiten auf Änderungen in ausgewählten Textstellen.");
         m_messages[81] = wxS("1 Website konnte nicht abgerufen werden:");
@@ -97,6 +123,12 @@ void FR::SetLanguageTexts() {
         m_messages[58] = wxS("Reason: access denied (403).");
         m_messages[59] = wxS("Reason: the server reports too many requests (429).");
         m_messages[60] = wxS("Reason: the server turned the request down (HTTP status %1%).");
+        m_messages[61] =
+            wxS("Varnwatch already runs in this folder:\n%1%\nOnly one Varnwatch can run per "
+                "folder; otherwise one would overwrite the other's list.");
+        m_messages[62] =
+            wxS("Varnwatch cannot start in this folder, because the lock file .varnwatch.lock "
+                "cannot be made:\n%1%");
         m_messages[64] = wxS("Varnwatch: change found");
         m_messages[80] = wxS("Watches web pages for changes in chosen pieces of their text.");
         m_messages[81] = wxS("1 website could not be fetched:");

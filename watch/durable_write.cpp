@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <set>
+
+#include "watch/folder_lock.h"
 
 namespace {
 
@@ -103,6 +104,15 @@ bool PendingWrites::Stage(const std::string& path, const std::string& bytes, std
         return false;
     }
     const std::string target = ReplacedFile(path);
+    // Renaming over a FIFO, a device or a folder would put a file where something else
+    // stood (a link to /dev/zero would replace the device itself for root): only a
+    // regular file, or none, is replaced.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = "can't replace file '" + path +
+                "': " + (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+        return false;
+    }
     // A short temporary name, so that a target whose name is near the file system's
     // length limit can still be written.
     std::string temporary = DirectoryOf(target) + std::string(kTemporaryFilePrefix) + "XXXXXX";
@@ -160,21 +170,61 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return false;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& directory, std::chrono::seconds age) {
+namespace {
+
+// Removes every temporary file in `directory`; returns how many.
+int RemoveTemporaryFilesIn(const std::string& directory) {
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return 0;
-    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(age.count());
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsTemporaryFileName(entry->d_name)) continue;
         struct stat info;
         // Only plain files: a link or folder of that name is not ours.
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_mtime > cutoff) {
+            !S_ISREG(info.st_mode)) {
             continue;
         }
         if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
     }
     ::closedir(dir);
+    return removed;
+}
+
+// The folders, other than `directory` itself, that hold the files its links of our
+// kind (websites.txt and the item files, all ending in ".txt") point at: a write
+// through such a link stages its temporary there.
+std::set<std::string> LinkTargetFolders(const std::string& directory) {
+    std::set<std::string> folders;
+    char* own = ::realpath(directory.c_str(), nullptr);
+    if (own == nullptr) return folders;
+    const std::string ownFolder = std::string(own) + "/";
+    ::free(own);
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".txt") continue;
+        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+        const std::string path = directory + "/" + entry->d_name;
+        const std::string target = ReplacedFile(path);
+        if (target == path) continue;  // no link, or one that leads nowhere
+        const std::string folder = DirectoryOf(target);
+        if (folder != ownFolder) folders.insert(folder);
+    }
+    ::closedir(dir);
+    return folders;
+}
+
+}  // namespace
+
+int RemoveLeftoverTemporaryFiles(const std::string& directory) {
+    int removed = RemoveTemporaryFilesIn(directory);
+    for (const std::string& folder : LinkTargetFolders(directory)) {
+        // A program working in that folder may be writing there right now; it removes
+        // its own leftovers when it starts.
+        if (FolderInUse(folder)) continue;
+        removed += RemoveTemporaryFilesIn(folder);
+    }
     return removed;
 }

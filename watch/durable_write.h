@@ -3,7 +3,6 @@
 // and only then take the target's name.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +22,9 @@ public:
     PendingWrites(const PendingWrites&) = delete;
     PendingWrites& operator=(const PendingWrites&) = delete;
 
-    // False, with `error` set, when the temporary file cannot be made or written; the
-    // target is then left alone.
+    // False, with `error` set, when the temporary file cannot be made or written, or
+    // when the target (links followed) is there but no regular file; the target is then
+    // left alone.
     bool Stage(const std::string& path, const std::string& bytes, std::string& error);
     struct Failure {
         std::string path;  // as it was staged
@@ -48,7 +48,9 @@ private:
 // `error` says why.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
-// Removes the temporary files that writes in `directory` left behind when they were
-// killed, if they are older than `age`: a younger one may belong to a write of another
-// instance that is still under way. Returns how many were removed.
-int RemoveStaleTemporaryFiles(const std::string& directory, std::chrono::seconds age);
+// Removes every temporary file that writes of the files in `directory` left behind when
+// they were killed: those in `directory`, and those beside the files that its links
+// point at, unless another program holds the lock of that folder. Call it only while
+// holding the lock of `directory` (FolderLock), since no write can be under way then.
+// Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& directory);

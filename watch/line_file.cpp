@@ -33,7 +33,8 @@ static std::string ErrnoText(const std::string& action, const std::string& path)
 FileBytes ReadFileBytes(const std::string& path) {
     FileBytes content;
     if (path.find('\0') != std::string::npos) return content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         content.status = errno == ENOENT ? LineFileStatus::missing : LineFileStatus::unreadable;
         if (content.status == LineFileStatus::unreadable) {
@@ -41,22 +42,32 @@ FileBytes ReadFileBytes(const std::string& path) {
         }
         return content;
     }
-    std::string bytes;
+    const auto refuse = [&](const std::string& why) {
+        content.status = LineFileStatus::unreadable;
+        content.error = "can't read file '" + path + "': " + why;
+        ::close(fd);
+        return content;
+    };
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+    if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refuse("larger than 64 MB");
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        // One byte more than allowed tells a file that grew past the limit from one
+        // that ends exactly there.
+        const size_t room = kMaxFileBytes + 1 - bytes.size();
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            content.status = LineFileStatus::unreadable;
-            content.error = ErrnoText("can't read file", path);
-            ::close(fd);
-            return content;
+            return refuse(std::strerror(errno));
         }
         bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > kMaxFileBytes) return refuse("larger than 64 MB");
     }
     ::close(fd);
     content.status = LineFileStatus::ok;

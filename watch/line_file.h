@@ -25,7 +25,14 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // The same lines as views into `bytes`, for reading a large file without a copy of each.
 std::vector<std::string_view> SplitLineViews(std::string_view bytes);
 
+// The most bytes read from one file, as much as one page may have: a larger file is
+// unreadable rather than a reason to run out of memory.
+inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+
 // A path with a zero byte in it names no file that can exist: it reads as missing.
+// Only a regular file (links followed) is read; anything else (a FIFO, a device, a
+// folder) is unreadable at once instead of blocking or reading for ever, and so is a
+// file of more than kMaxFileBytes.
 FileBytes ReadFileBytes(const std::string& path);
 LineFileContent ReadLineFile(const std::string& path);
 

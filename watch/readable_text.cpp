@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "watch/html_entities.h"
@@ -48,34 +49,6 @@ char32_t Windows1252(uint8_t byte) {
 }
 
 bool InRange(uint8_t byte, uint8_t low, uint8_t high) { return byte >= low && byte <= high; }
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when there is
-// none. The ranges of the second byte shut out overlong forms (E0 80.., F0 80..),
-// surrogates (ED A0..) and code points above U+10FFFF (F4 90..).
-size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(0);
-    size_t length;
-    uint8_t second_low = 0x80, second_high = 0xBF;
-    if (InRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (InRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        if (lead == 0xE0) second_low = 0xA0;
-        if (lead == 0xED) second_high = 0x9F;
-    } else if (InRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        if (lead == 0xF0) second_low = 0x90;
-        if (lead == 0xF4) second_high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || !InRange(byte(1), second_low, second_high)) return 0;
-    for (size_t i = 2; i < length; ++i) {
-        if (!InRange(byte(i), 0x80, 0xBF)) return 0;
-    }
-    return length;
-}
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiAlphanumeric(char c) {
@@ -162,15 +135,56 @@ size_t PlainEnd(std::string_view text, size_t from) {
 
 }  // namespace
 
-std::string ReadableText(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+// The ranges of the second byte shut out overlong forms (E0 80.., F0 80..), surrogates
+// (ED A0..) and code points above U+10FFFF (F4 90..); leads C0, C1 and F5 to FF, and with
+// them every 5- and 6-byte form, start no sequence at all.
+size_t Utf8SequenceLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length;
+    uint8_t second_low = 0x80, second_high = 0xBF;
+    if (InRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (InRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        if (lead == 0xE0) second_low = 0xA0;
+        if (lead == 0xED) second_high = 0x9F;
+    } else if (InRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        if (lead == 0xF0) second_low = 0x90;
+        if (lead == 0xF4) second_high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || !InRange(byte(1), second_low, second_high)) return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (!InRange(byte(i), 0x80, 0xBF)) return 0;
+    }
+    return length;
+}
+
+ReadablePrefix ReadableTextPrefix(std::string_view bytes, size_t max_characters) {
+    ReadablePrefix prefix;
+    std::string& out = prefix.text;
+    // Every character takes at least one byte.
+    out.reserve(std::min(bytes.size(), max_characters));
+    size_t characters = 0;
     size_t at = 0;
     while (at < bytes.size()) {
-        const size_t plain_end = PlainEnd(bytes, at);
+        if (characters == max_characters) {
+            prefix.cut = true;
+            break;
+        }
+        // Plain bytes are one character each: look no further than the room left.
+        const size_t room = max_characters - characters;
+        const size_t plain_end =
+            PlainEnd(bytes.substr(0, room < bytes.size() - at ? at + room : bytes.size()), at);
         out.append(bytes.data() + at, plain_end - at);
+        characters += plain_end - at;
         at = plain_end;
-        if (at == bytes.size()) break;
+        if (at == bytes.size() || characters == max_characters) continue;
 
         const std::string_view rest = bytes.substr(at);
         if (rest[0] == '&') {
@@ -188,6 +202,11 @@ std::string ReadableText(std::string_view bytes) {
             AppendUtf8(out, Windows1252(static_cast<uint8_t>(rest[0])));
             ++at;
         }
+        ++characters;
     }
-    return out;
+    return prefix;
+}
+
+std::string ReadableText(std::string_view bytes) {
+    return std::move(ReadableTextPrefix(bytes, std::numeric_limits<size_t>::max()).text);
 }

@@ -14,3 +14,16 @@
 //   character (0, a surrogate, above U+10FFFF) stays as written.
 // Text that has been decoded is not looked at again: "&amp;lt;" becomes "&lt;".
 std::string ReadableText(std::string_view bytes);
+
+// The first `max_characters` characters of ReadableText(bytes), decoding no more of the
+// bytes than those take; `cut` tells whether any text was left out.
+struct ReadablePrefix {
+    std::string text;
+    bool cut = false;
+};
+ReadablePrefix ReadableTextPrefix(std::string_view bytes, size_t max_characters);
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (1 to 4 bytes), or
+// 0 when none starts there: every code point from U+0000 to U+10FFFF except the
+// surrogates, each in its shortest form only.
+size_t Utf8SequenceLength(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,11 +59,13 @@ TEST_F(DurableWriteTest, StagedFilesAppearOnlyAtCommitAndVanishWithoutIt) {
 }
 
 TEST_F(DurableWriteTest, AFileThatCannotBeReplacedIsToldAndTheOthersAreWritten) {
-    std::filesystem::create_directory("dir.txt");
     PendingWrites writes;
     std::string error;
     ASSERT_TRUE(writes.Stage("dir.txt", "x\n", error)) << error;
     ASSERT_TRUE(writes.Stage("ok.txt", "y\n", error)) << error;
+    // Made a folder after it was staged: the rename is what fails.
+    std::filesystem::create_directory("dir.txt");
+    WriteBytes("dir.txt/inside", "kept\n");
     const std::vector<PendingWrites::Failure> failures = writes.Commit();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, "dir.txt");
@@ -101,7 +104,41 @@ TEST_F(DurableWriteTest, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
                 << "round " << round << ", file " << file << ": " << bytes.size() << " bytes";
         }
         // What the killed writer left behind is exactly what the start-up clean-up takes.
-        RemoveStaleTemporaryFiles(".", std::chrono::seconds(-1));
+        RemoveLeftoverTemporaryFiles(".");
         EXPECT_EQ(TemporaryFilesHere(), 0);
     }
+}
+
+TEST_F(DurableWriteTest, OnlyARegularFileOrNoneIsReplaced) {
+    // Renamed over, a FIFO or a folder would be gone, and through a link to a device
+    // root would replace the device itself.
+    ASSERT_EQ(::mkfifo("fifo.txt", 0600), 0);
+    std::filesystem::create_directory("elsewhere");
+    ASSERT_EQ(::mkfifo("elsewhere/fifo", 0600), 0);
+    std::filesystem::create_symlink("elsewhere/fifo", "linked.txt");
+    std::filesystem::create_directory_symlink("elsewhere", "folder.txt");
+    const std::pair<std::string, std::string> cases[] = {
+        {"fifo.txt", "not a regular file"},
+        {"linked.txt", "not a regular file"},
+        {"folder.txt", "Is a directory"},
+    };
+    for (const auto& [name, why] : cases) {
+        std::string error;
+        PendingWrites writes;
+        EXPECT_FALSE(writes.Stage(name, "1item\n", error)) << name;
+        EXPECT_EQ(error, "can't replace file '" + name + "': " + why);
+        EXPECT_TRUE(writes.empty());
+        EXPECT_FALSE(WriteFileAtomically(name, "1item\n", error)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo("elsewhere/fifo"));
+    EXPECT_TRUE(std::filesystem::is_symlink("linked.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink("folder.txt"));
+    EXPECT_EQ(TemporaryFilesHere(), 0);
+    int inElsewhere = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("elsewhere")) {
+        (void)entry;
+        ++inElsewhere;
+    }
+    EXPECT_EQ(inElsewhere, 1);
 }

@@ -1,10 +1,17 @@
 #include "watch/line_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "tests/support/temp_dir_test.h"
 #include "watch/durable_write.h"
+#include "watch/folder_lock.h"
 
 using Lines = std::vector<std::string>;
 
@@ -50,6 +57,69 @@ TEST_F(LineFileTest, DirectoryInPlaceOfFileIsUnreadable) {
     std::filesystem::create_directory("websites.txt");
     const LineFileContent content = ReadLineFile("websites.txt");
     EXPECT_EQ(content.status, LineFileStatus::unreadable);
+}
+
+namespace {
+
+// Runs `read` in a child process that may use little memory and time: a read that
+// blocks or takes in an endless file ends it, by signal, instead of hanging or
+// exhausting this test. Returns what the child reported: its exit status, or 128 plus
+// the signal that ended it.
+int RunBounded(const std::function<bool()>& read) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        const rlimit memory{512 << 20, 512 << 20};  // far below what an endless read takes
+        ::setrlimit(RLIMIT_AS, &memory);
+        ::_exit(read() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST_F(LineFileTest, SpecialFilesAreUnreadableAtOnceWithoutBeingRead) {
+    // A FIFO without a writer would block the open, one with a writer the read; a
+    // device never ends.
+    ASSERT_EQ(::mkfifo("fifo.txt", 0600), 0);
+    std::filesystem::create_symlink("fifo.txt", "fifo-link.txt");
+    std::filesystem::create_symlink("/dev/zero", "zero.txt");
+    std::filesystem::create_symlink("/dev/urandom", "random.txt");
+    for (const std::string name : {"fifo.txt", "fifo-link.txt", "zero.txt", "random.txt"}) {
+        const int result = RunBounded([&] {
+            const LineFileContent content = ReadLineFile(name);
+            return content.status == LineFileStatus::unreadable &&
+                   content.error.find(name) != std::string::npos &&
+                   content.error.find("not a regular file") != std::string::npos;
+        });
+        EXPECT_EQ(result, 0) << name;
+    }
+    // Kept open by a writer that never writes, the FIFO is refused just as well.
+    const int writer = ::open("fifo.txt", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(
+        RunBounded([] { return ReadFileBytes("fifo.txt").status == LineFileStatus::unreadable; }),
+        0);
+    ::close(writer);
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo.txt"));
+}
+
+TEST_F(LineFileTest, AFileOverTheLimitIsUnreadableAndOneAtTheLimitIsRead) {
+    // Sparse: no disk is used for the zeros.
+    WriteBytes("at-limit.txt", "");
+    WriteBytes("over-limit.txt", "");
+    std::filesystem::resize_file("at-limit.txt", kMaxFileBytes);
+    std::filesystem::resize_file("over-limit.txt", kMaxFileBytes + 1);
+    const FileBytes atLimit = ReadFileBytes("at-limit.txt");
+    EXPECT_EQ(atLimit.status, LineFileStatus::ok);
+    EXPECT_EQ(atLimit.bytes.size(), kMaxFileBytes);
+    const FileBytes over = ReadFileBytes("over-limit.txt");
+    EXPECT_EQ(over.status, LineFileStatus::unreadable);
+    EXPECT_NE(over.error.find("over-limit.txt"), std::string::npos) << over.error;
+    EXPECT_NE(over.error.find("larger than 64 MB"), std::string::npos) << over.error;
+    EXPECT_TRUE(over.bytes.empty());
 }
 
 TEST_F(LineFileTest, WriteEndsEveryLineWithOneLineFeedAndRoundTripsBytes) {
@@ -135,34 +205,45 @@ TEST_F(LineFileTest, NameWithAZeroByteIsNeverTouched) {
     EXPECT_EQ(ReadBytes("list"), "1mine\n");
 }
 
-TEST_F(LineFileTest, StaleTemporaryFilesAreRemovedAndEverythingElseStays) {
-    const auto ageBy = [](const std::string& name, std::chrono::seconds age) {
-        const auto when = std::filesystem::file_time_type::clock::now() - age;
-        std::filesystem::last_write_time(name, when);
-    };
-    using std::chrono::minutes;
-    // Left by killed writes long ago: go.
+TEST_F(LineFileTest, LeftoverTemporaryFilesGoAtOnceHereAndBesideLinkTargets) {
+    // Left by killed writes, however young: the folder's lock keeps out any other writer.
     WriteBytes(".varnwatch-a1B2c3", "1half\n");
-    ageBy(".varnwatch-a1B2c3", minutes(30));
-    WriteBytes(".varnwatch-zzzzzz", "");
-    ageBy(".varnwatch-zzzzzz", minutes(6));
-    // Another instance may be writing this one right now: stays.
     WriteBytes(".varnwatch-fresh1", "1new\n");
-    // Not of that shape, or not a plain file: stay, however old.
+    // Not of that shape, or not a plain file: stay.
     const std::string others[] = {".varnwatch-notes.txt", ".varnwatch-abc", "varnwatch-abcdef",
-                                  "websites.txt"};
-    for (const std::string& name : others) {
-        WriteBytes(name, "x\n");
-        ageBy(name, minutes(30));
-    }
+                                  "websites.txt", ".varnwatch.lock"};
+    for (const std::string& name : others) WriteBytes(name, "x\n");
     std::filesystem::create_directory(".varnwatch-folder");
     std::filesystem::create_symlink("websites.txt", ".varnwatch-link00");
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(".", minutes(5)), 2);
+    // A write through a linked item file or list stages beside the link's target.
+    std::filesystem::create_directory("linked");
+    WriteBytes("linked/site.txt", "1a\n");
+    std::filesystem::create_symlink("linked/site.txt", "site.txt");
+    WriteBytes("linked/.varnwatch-Xy12Z9", "1half\n");
+    WriteBytes("linked/.varnwatch-notes.txt", "x\n");
+    // A folder that another program works in: its program is writing there.
+    std::filesystem::create_directory("busy");
+    WriteBytes("busy/list.txt", "a\n");
+    std::filesystem::create_symlink("busy/list.txt", "other.txt");
+    WriteBytes("busy/.varnwatch-inuse1", "1writing\n");
+    const FolderLock busyLock("busy");
+    ASSERT_EQ(busyLock.outcome(), FolderLock::Outcome::held);
+    // Only links of the program's own files (".txt") lead to its writes.
+    std::filesystem::create_directory("unrelated");
+    WriteBytes("unrelated/notes", "x\n");
+    std::filesystem::create_symlink("unrelated/notes", "notes");
+    WriteBytes("unrelated/.varnwatch-qwerty", "x\n");
+
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles("."), 3);
     EXPECT_FALSE(std::filesystem::exists(".varnwatch-a1B2c3"));
-    EXPECT_FALSE(std::filesystem::exists(".varnwatch-zzzzzz"));
-    EXPECT_TRUE(std::filesystem::exists(".varnwatch-fresh1"));
+    EXPECT_FALSE(std::filesystem::exists(".varnwatch-fresh1"));
+    EXPECT_FALSE(std::filesystem::exists("linked/.varnwatch-Xy12Z9"));
     for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
     EXPECT_TRUE(std::filesystem::is_directory(".varnwatch-folder"));
     EXPECT_TRUE(std::filesystem::is_symlink(".varnwatch-link00"));
+    EXPECT_TRUE(std::filesystem::exists("linked/.varnwatch-notes.txt"));
+    EXPECT_EQ(ReadBytes("linked/site.txt"), "1a\n");
+    EXPECT_TRUE(std::filesystem::exists("busy/.varnwatch-inuse1"));
+    EXPECT_TRUE(std::filesystem::exists("unrelated/.varnwatch-qwerty"));
 }

@@ -1,6 +1,10 @@
 #include "watch/readable_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 #include <string_view>
@@ -197,4 +201,51 @@ TEST(ReadableText, LeavesMalformedAndUnknownReferencesAsWritten) {
         {"&\xf6", "&ö"},
     };
     ExpectReadable(cases);
+}
+
+TEST(ReadableTextPrefix, KeepsTheFirstCharactersWhateverBytesTheyTake) {
+    struct Case {
+        std::string bytes;
+        size_t max_characters;
+        std::string text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"abcdef", 3, "abc", true},
+        {"abc", 3, "abc", false},  // exactly as many: nothing left out
+        {"", 0, "", false},
+        {"a", 0, "", true},
+        {"\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80z", 3, "ä€😀", true},  // 2, 3 and 4 bytes
+        {"&eacute;&#8364;&amp;x", 3, "é€&", true},
+        {"k\xf6ln", 2, "kö", true},           // Windows-1252
+        {"&#x000000000041;b", 1, "A", true},  // a reference of any length is one character
+        {"ab&c", 3, "ab&", true},
+        {"abcdefghijklmnopqrstuvwxyz", 20, "abcdefghijklmnopqrst", true},  // inside the fast path
+    };
+    for (const Case& c : cases) {
+        const ReadablePrefix prefix = ReadableTextPrefix(c.bytes, c.max_characters);
+        EXPECT_EQ(prefix.text, c.text) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(prefix.cut, c.cut) << testing::PrintToString(c.bytes);
+        if (!c.cut) {
+            EXPECT_EQ(prefix.text, ReadableText(c.bytes));
+        }
+    }
+}
+
+TEST(ReadableTextPrefix, ReadsNoByteBeyondTheCharactersItKeeps) {
+    // The bytes end right before a page that cannot be read, and the view claims more:
+    // a decoder that looks further than the characters it keeps stops the test.
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    char* memory = static_cast<char*>(
+        ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(memory, MAP_FAILED);
+    ASSERT_EQ(::mprotect(memory + page, page, PROT_NONE), 0);
+    const std::string kept = "x&amp;\xc3\xa4\xe4" + std::string(495, 'a') + "&#8364;";  // 500
+    char* start = memory + page - kept.size();
+    std::memcpy(start, kept.data(), kept.size());
+    const ReadablePrefix prefix =
+        ReadableTextPrefix(std::string_view(start, kept.size() + page), 500);
+    EXPECT_TRUE(prefix.cut);
+    EXPECT_EQ(prefix.text, ReadableText(kept));
+    ::munmap(memory, 2 * page);
 }

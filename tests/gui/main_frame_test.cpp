@@ -9,23 +9,10 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/test_server.h"
 
 namespace {
-
-// Collects what the toolkit's error log receives while it is alive.
-class RecordingLog : public wxLog {
-public:
-    RecordingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~RecordingLog() { wxLog::SetActiveTarget(m_previous); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* m_previous;
-};
 
 std::vector<wxString> Entries(FR& frame) {
     std::vector<wxString> entries;
@@ -209,12 +196,19 @@ TEST_F(MainFrameTest, ChangesToAnUnreadableListAreToldOnceAndNeverSaved) {
 }
 
 TEST_F(MainFrameTest, StartRemovesTemporaryFilesThatKilledWritesLeft) {
+    // Old or young: the program that starts has the folder to itself.
     WriteBytes(".varnwatch-Old123", "1half written\n");
     std::filesystem::last_write_time(
         ".varnwatch-Old123", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     WriteBytes(".varnwatch-New123", "1being written\n");
+    // The list kept in another folder through a link: its writes stage there.
+    std::filesystem::create_directory("kept");
+    WriteBytes("kept/websites.txt", "");
+    std::filesystem::create_symlink("kept/websites.txt", "websites.txt");
+    WriteBytes("kept/.varnwatch-Lnk123", "half\n");
     delete new FR;
     EXPECT_FALSE(std::filesystem::exists(".varnwatch-Old123"));
-    // Another instance may be writing this one right now.
-    EXPECT_TRUE(std::filesystem::exists(".varnwatch-New123"));
+    EXPECT_FALSE(std::filesystem::exists(".varnwatch-New123"));
+    EXPECT_FALSE(std::filesystem::exists("kept/.varnwatch-Lnk123"));
+    EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
 }
