@@ -58,6 +58,7 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);
     SiteListChanged();
+    ShowSiteStates();
 }
 
 void FR::OnSetItems(wxCommandEvent&) {
@@ -70,6 +71,7 @@ void FR::OnSetItems(wxCommandEvent&) {
 
 void FR::OnSiteSelected(wxCommandEvent&) {
     m_textCtrlUrl->SetValue(m_listBoxSites->GetStringSelection());
+    ShowSiteStates();
 }
 
 void FR::OnSiteDoubleClicked(wxCommandEvent&) {

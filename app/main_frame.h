@@ -5,11 +5,17 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/main_frame_layout.h"
+#include "watch/site_state.h"
 
 struct ChangeList;
 struct FailedSite;
+struct HistoryEntry;
+class HistoryWindow;
 
 class FR : public MyFrame2 {
 public:
@@ -36,6 +42,22 @@ public:
     void ItemsWindowOpened();
     void ItemsWindowClosed();
 
+    // --- History and the state of each site (history_wiring.cpp) ---
+    // After each pass: appends its changed watched positions to history.txt (telling the
+    // user once if that fails), keeps what it found for each site, and shows both in the
+    // status bar and an open history window.
+    void RecordPass(const std::vector<HistoryEntry>& changes,
+                    const std::vector<std::pair<std::string, SiteState>>& states);
+    // Opens the history window, or brings the open one to the front.
+    void ShowHistory();
+    // The open history window is going.
+    void HistoryWindowClosed(HistoryWindow* window);
+    // Why a download failed, one line: "Grund: ...".
+    wxString DescribeReason(const DownloadFailure& failure) const;
+    // What the last pass found for a site, as the status bar and the history window say.
+    wxString DescribeOutcome(const SiteState& state) const;
+    wxString DescribeState(const SiteState& state) const;
+
 protected:
     void OnActivate(wxActivateEvent& event) override;
     void OnInfo(wxCommandEvent& event) override;
@@ -47,6 +69,7 @@ protected:
     void OnSiteDoubleClicked(wxCommandEvent& event) override;
     void OnSitesKeyDown(wxKeyEvent& event) override;
     void OnSearchNow(wxCommandEvent& event) override;
+    void OnShowHistory(wxCommandEvent& event) override;
 
 private:
     friend struct FRAccess;  // lets the window tests look inside
@@ -78,4 +101,13 @@ private:
     bool m_toldListUnsaved = false;
     int m_itemsWindowsOpen = 0;
     bool m_passDue = false;
+
+    // --- History and the state of each site ---
+    std::vector<std::string> ListedSites() const;
+    // The status bar's second field: the state of the selected site. The window's list
+    // of states drops sites no longer listed.
+    void ShowSiteStates();
+    SiteStates m_siteStates;
+    HistoryWindow* m_historyWindow = nullptr;
+    bool m_toldHistoryUnwritable = false;
 };

@@ -33,14 +33,18 @@ int ReasonMessage(DownloadFailure::Reason reason) {
 
 }  // namespace
 
-wxString FR::DescribeFailure(const FailedSite& site) const {
+wxString FR::DescribeReason(const DownloadFailure& failure) const {
     const wxString none;
-    const DownloadFailure& failure = site.failure;
     const wxString detail = failure.reason == DownloadFailure::Reason::serverError
                                 ? wxString::Format("%ld", failure.status)
                                 : wxString::FromUTF8(failure.detail);
+    return Message(ReasonMessage(failure.reason), detail, none, none, none);
+}
+
+wxString FR::DescribeFailure(const FailedSite& site) const {
+    const wxString none;
     return Message(5, BytesToDisplay(site.address), none, none, none) +
-           Message(ReasonMessage(failure.reason), detail, none, none, none) + wxS("\n");
+           DescribeReason(site.failure) + wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
