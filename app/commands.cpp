@@ -63,6 +63,7 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
     const int count = static_cast<int>(m_listBoxSites->GetCount());
     if (count > 0) m_listBoxSites->SetSelection(std::min(selected, count - 1));
     SiteListChanged();
+    ShowSiteStates();
 }
 
 void FR::OnSetItems(wxCommandEvent&) {
@@ -75,6 +76,7 @@ void FR::OnSetItems(wxCommandEvent&) {
 
 void FR::OnSiteSelected(wxCommandEvent&) {
     m_textCtrlUrl->SetValue(m_listBoxSites->GetStringSelection());
+    ShowSiteStates();
 }
 
 void FR::OnSiteDoubleClicked(wxCommandEvent&) {

@@ -38,7 +38,9 @@ FR::FR()
     SetLanguageTexts();
 
     SetTitle(Text(0) + wxS(" - ") + m_version);
-    m_menubar->SetMenuLabel(0, Text(14));
+    m_menubar->SetMenuLabel(0, Text(67));
+    m_menuItemHistory->SetItemLabel(Text(68) + wxS("\tCtrl+H"));
+    m_menubar->SetMenuLabel(1, Text(14));
     m_menuItemInfo->SetItemLabel(Text(15));
     m_textCtrlUrl->SetToolTip(Text(9));
     m_buttonAdd->SetLabel(Text(10));

@@ -5,14 +5,19 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/focus_keeper.h"
 #include "ui/main_frame_layout.h"
+#include "watch/site_state.h"
 #include "watch/watch_schedule.h"
 
 class FailureDialog;
+class HistoryWindow;
 class wxAboutDialogInfo;
+struct HistoryEntry;
 
 class FR : public MyFrame2 {
 public:
@@ -50,6 +55,22 @@ public:
     // and licence.
     wxAboutDialogInfo AboutInfo() const;
 
+    // --- History and the state of each site (history_wiring.cpp) ---
+    // After each pass: appends its changed watched positions to history.txt (telling the
+    // user once if that fails), keeps what it found for each site, and shows both in the
+    // status bar and an open history window.
+    void RecordPass(const std::vector<HistoryEntry>& changes,
+                    const std::vector<std::pair<std::string, SiteState>>& states);
+    // Opens the history window, or brings the open one to the front.
+    void ShowHistory();
+    // The open history window is going.
+    void HistoryWindowClosed(HistoryWindow* window);
+    // Why a download failed, one line: "Grund: ...".
+    wxString DescribeReason(const DownloadFailure& failure) const;
+    // What the last pass found for a site, as the status bar and the history window say.
+    wxString DescribeOutcome(const SiteState& state) const;
+    wxString DescribeState(const SiteState& state) const;
+
 protected:
     void OnActivate(wxActivateEvent& event) override;
     void OnInfo(wxCommandEvent& event) override;
@@ -61,6 +82,7 @@ protected:
     void OnSiteDoubleClicked(wxCommandEvent& event) override;
     void OnSitesKeyDown(wxKeyEvent& event) override;
     void OnSearchNow(wxCommandEvent& event) override;
+    void OnShowHistory(wxCommandEvent& event) override;
 
 private:
     friend struct FRAccess;  // lets the window tests look inside
@@ -103,4 +125,13 @@ private:
     void AboutBoxClosed();
     // Gives the keyboard back after the program's dialogs and the about box.
     FocusKeeper m_focusKeeper;
+
+    // --- History and the state of each site ---
+    std::vector<std::string> ListedSites() const;
+    // The status bar's second field: the state of the selected site. The window's list
+    // of states drops sites no longer listed.
+    void ShowSiteStates();
+    SiteStates m_siteStates;
+    HistoryWindow* m_historyWindow = nullptr;
+    bool m_toldHistoryUnwritable = false;
 };

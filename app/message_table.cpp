@@ -81,6 +81,21 @@ void MessageTexts::Fill() {
         m_messages[80] = wxS("Beobachtet Webseiten auf Änderungen in ausgewählten Textstellen.");
         m_messages[81] = wxS("1 Website konnte nicht abgerufen werden:");
         m_messages[82] = wxS("%1% Websites konnten nicht abgerufen werden:");
+        m_messages[67] = wxS("Ansicht");
+        m_messages[68] = wxS("Verlauf");
+        m_messages[69] = wxS("Zeit");
+        m_messages[70] = wxS("Website");
+        m_messages[71] = wxS("vorher");
+        m_messages[72] = wxS("jetzt");
+        m_messages[73] = wxS("geprüft");
+        m_messages[74] = wxS("Ergebnis");
+        m_messages[75] = wxS("unverändert");
+        m_messages[76] = wxS("geänderte Einträge: %1%");
+        m_messages[77] = wxS("neu, gespeicherte Einträge: %1%");
+        m_messages[78] = wxS("Download fehlgeschlagen.");
+        m_messages[79] =
+            wxS("Der Verlauf kann nicht in die Datei history.txt geschrieben werden:\n%1%\n"
+                "Die Suche läuft weiter. Diese Meldung erscheint nur einmal.");
     } else if (m_language == 1) {
         m_messages[1] = wxS("Do you want delete this Url?");
         m_messages[2] = wxS("searching...");
@@ -133,6 +148,21 @@ void MessageTexts::Fill() {
         m_messages[80] = wxS("Watches web pages for changes in chosen pieces of their text.");
         m_messages[81] = wxS("1 website could not be fetched:");
         m_messages[82] = wxS("%1% websites could not be fetched:");
+        m_messages[67] = wxS("View");
+        m_messages[68] = wxS("History");
+        m_messages[69] = wxS("Time");
+        m_messages[70] = wxS("Website");
+        m_messages[71] = wxS("before");
+        m_messages[72] = wxS("now");
+        m_messages[73] = wxS("checked");
+        m_messages[74] = wxS("Outcome");
+        m_messages[75] = wxS("unchanged");
+        m_messages[76] = wxS("changed items: %1%");
+        m_messages[77] = wxS("new, items stored: %1%");
+        m_messages[78] = wxS("Download failed.");
+        m_messages[79] =
+            wxS("The history cannot be written to the file history.txt:\n%1%\n"
+                "Searching goes on. This message is shown only once.");
     }
 }
 

@@ -50,16 +50,20 @@ int ReasonMessage(const DownloadFailure& failure) {
 
 }  // namespace
 
-wxString FR::DescribeFailure(const FailedSite& site) const {
+wxString FR::DescribeReason(const DownloadFailure& failure) const {
     const wxString none;
-    const DownloadFailure& failure = site.failure;
     using Reason = DownloadFailure::Reason;
     const bool hasStatus =
         failure.reason == Reason::serverError || failure.reason == Reason::clientError;
     const wxString detail =
         hasStatus ? wxString::Format("%ld", failure.status) : wxString::FromUTF8(failure.detail);
+    return Message(ReasonMessage(failure), detail, none, none, none);
+}
+
+wxString FR::DescribeFailure(const FailedSite& site) const {
+    const wxString none;
     return Message(5, BytesToDisplay(site.address), none, none, none) +
-           Message(ReasonMessage(failure), detail, none, none, none) + wxS("\n");
+           DescribeReason(site.failure) + wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {

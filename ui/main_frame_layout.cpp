@@ -9,8 +9,15 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
     : wxFrame(parent, id, title, pos, size, style, wxS("frame")) {
     this->SetSizeHints(wxDefaultSize, wxDefaultSize);
 
-    m_statusBar = this->CreateStatusBar(1, wxST_SIZEGRIP, wxID_ANY, wxS("status_line"));
+    m_statusBar = this->CreateStatusBar(2, wxST_SIZEGRIP, wxID_ANY, wxS("status_line"));
+    const int statusWidths[] = {-1, -2};
+    m_statusBar->SetStatusWidths(2, statusWidths);
     m_menubar = new wxMenuBar(0);
+    m_menuView = new wxMenu(wxEmptyString, 0);
+    m_menuItemHistory =
+        new wxMenuItem(m_menuView, wxID_ANY, wxS("History\tCtrl+H"), wxEmptyString, wxITEM_NORMAL);
+    m_menuView->Append(m_menuItemHistory);
+    m_menubar->Append(m_menuView, wxS("View"));
     m_menuHelp = new wxMenu(wxEmptyString, 0);
     // The toolkit refuses an empty label for an item that has no stock identifier.
     m_menuItemInfo =
@@ -95,6 +102,8 @@ MyFrame2::MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const
                             this);
     m_buttonSearch->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(MyFrame2::OnSearchNow), NULL, this);
+    this->Connect(m_menuItemHistory->GetId(), wxEVT_COMMAND_MENU_SELECTED,
+                  wxCommandEventHandler(MyFrame2::OnShowHistory));
 }
 
 MyFrame2::~MyFrame2() {
@@ -117,4 +126,6 @@ MyFrame2::~MyFrame2() {
                                this);
     m_buttonSearch->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
                                wxCommandEventHandler(MyFrame2::OnSearchNow), NULL, this);
+    this->Disconnect(m_menuItemHistory->GetId(), wxEVT_COMMAND_MENU_SELECTED,
+                     wxCommandEventHandler(MyFrame2::OnShowHistory));
 }

@@ -26,6 +26,8 @@ protected:
     wxButton* m_buttonSearch;
     wxMenu* m_menuHelp;
     wxMenuItem* m_menuItemInfo;
+    wxMenu* m_menuView;
+    wxMenuItem* m_menuItemHistory;
 
     virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
     virtual void OnInfo(wxCommandEvent& event) { event.Skip(); }
@@ -37,6 +39,7 @@ protected:
     virtual void OnSiteDoubleClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSitesKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnSearchNow(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnShowHistory(wxCommandEvent& event) { event.Skip(); }
 
 public:
     MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

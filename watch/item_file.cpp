@@ -43,6 +43,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // (a case-insensitive file system would take them for each other).
 bool IsReserved(const std::string& fileName) {
     return EqualsIgnoringCase(fileName, "websites.txt") || EqualsIgnoringCase(fileName, "C.TXT") ||
+           EqualsIgnoringCase(fileName, "history.txt") ||
            fileName.compare(0, kTemporaryFilePrefix.size(), kTemporaryFilePrefix) == 0;
 }
 

@@ -6,6 +6,6 @@
 
 // The address with every '/' removed, plus ".txt". A name longer than the file system
 // takes is shortened to a prefix of it and a hash of the whole, so it stays unique; a
-// name that would be one of the program's own files (websites.txt, C.TXT, a temporary
-// file) takes that hashed form too.
+// name that would be one of the program's own files (websites.txt, C.TXT, history.txt,
+// a temporary file) takes that hashed form too.
 std::string ItemFileName(const std::string& address);

@@ -59,14 +59,16 @@ TEST_F(ItemFileTest, NearLimitNameCanBeWritten) {
 TEST(ItemFileName, NeverNamesOneOfTheProgramsOwnFiles) {
     // Each of these would overwrite the site list, the cookie file or look like a
     // temporary file; they take the hashed form, which keeps them apart and stable.
-    const std::string reserved[] = {"web/sites", "WEB/SITES", "WebSites",          "c",
-                                    "C",         "/c/",       ".varnwatch-abcdef", ".varnwatch-"};
+    const std::string reserved[] = {
+        "web/sites", "WEB/SITES", "WebSites",          "c",          "C", "/c/", "his/tory",
+        "HISTORY",   "history/",  ".varnwatch-abcdef", ".varnwatch-"};
     for (const std::string& address : reserved) {
         const std::string name = ItemFileName(address);
         std::string lowered = name;
         for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(lowered, "websites.txt") << address;
         EXPECT_NE(lowered, "c.txt") << address;
+        EXPECT_NE(lowered, "history.txt") << address;
         EXPECT_NE(name.find('~'), std::string::npos) << address;
         EXPECT_EQ(name, ItemFileName(address)) << address;
     }
@@ -74,5 +76,6 @@ TEST(ItemFileName, NeverNamesOneOfTheProgramsOwnFiles) {
     // Near misses keep the ordinary rule.
     EXPECT_EQ(ItemFileName("websites2"), "websites2.txt");
     EXPECT_EQ(ItemFileName("cc"), "cc.txt");
+    EXPECT_EQ(ItemFileName("history2"), "history2.txt");
     EXPECT_EQ(ItemFileName("varnwatch-abcdef"), "varnwatch-abcdef.txt");
 }

@@ -9,6 +9,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/ui_input.h"
 #include "ui/change_dialog_layout.h"
+#include "ui/history_window_layout.h"
 #include "ui/items_window_layout.h"
 #include "ui/main_frame_layout.h"
 
@@ -45,8 +46,9 @@ struct MainLayout : MyFrame2 {
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
     using MyFrame2::m_buttonAdd, MyFrame2::m_buttonDelete, MyFrame2::m_buttonItems,
         MyFrame2::m_buttonSearch, MyFrame2::m_listBoxSites, MyFrame2::m_menubar,
-        MyFrame2::m_menuItemInfo, MyFrame2::m_panel, MyFrame2::m_statusBar, MyFrame2::m_textCtrlUrl,
-        MyFrame2::m_staticTextUrl, MyFrame2::m_staticTextWebsites;
+        MyFrame2::m_menuItemInfo, MyFrame2::m_menuItemHistory, MyFrame2::m_panel,
+        MyFrame2::m_statusBar, MyFrame2::m_textCtrlUrl, MyFrame2::m_staticTextUrl,
+        MyFrame2::m_staticTextWebsites;
 };
 
 struct ItemsLayout : MyFrame1 {
@@ -56,6 +58,21 @@ struct ItemsLayout : MyFrame1 {
     using MyFrame1::m_button, MyFrame1::m_checkListItems, MyFrame1::m_panel,
         MyFrame1::m_staticTextHint, MyFrame1::m_staticTextWebsite;
 };
+
+struct HistoryLayout : MyFrame3 {
+    HistoryLayout()
+        : MyFrame3(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(900, 600),
+                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
+    using MyFrame3::m_dataViewHistory, MyFrame3::m_dataViewSites, MyFrame3::m_panel;
+};
+
+std::vector<wxString> ColumnTitles(wxDataViewCtrl* list) {
+    std::vector<wxString> titles;
+    for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
+        titles.push_back(list->GetColumn(i)->GetTitle());
+    }
+    return titles;
+}
 
 struct DialogLayout : MyDialog1 {
     DialogLayout()
@@ -81,10 +98,15 @@ TEST_F(LayoutTest, MainWindowControlsInTabOrder) {
                                     {"wxButton", "Search now", "button"}});
     EXPECT_EQ(frame->GetName(), "frame");
     EXPECT_EQ(frame->m_panel->GetName(), "panel");
-    EXPECT_EQ(frame->m_statusBar->GetFieldsCount(), 1);
+    // The countdown in the first field, the selected site's state in the second.
+    EXPECT_EQ(frame->m_statusBar->GetFieldsCount(), 2);
     EXPECT_EQ(frame->m_statusBar->GetName(), "status_line");
-    EXPECT_EQ(frame->m_menubar->GetMenuCount(), 1u);
-    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), "a");
+    EXPECT_EQ(frame->m_menubar->GetMenuCount(), 2u);
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), "View");
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), "a");
+    EXPECT_EQ(frame->m_menuItemHistory->GetItemLabelText(), "History");
+    ASSERT_NE(frame->m_menuItemHistory->GetAccel(), nullptr);
+    EXPECT_EQ(frame->m_menuItemHistory->GetAccel()->ToString(), "Ctrl+H");
     EXPECT_EQ(frame->m_textCtrlUrl->GetToolTipText(), "add URLs with Strg-v");
     EXPECT_FALSE(frame->m_textCtrlUrl->HasFlag(wxTE_PROCESS_ENTER));
     EXPECT_TRUE(frame->m_listBoxSites->HasFlag(wxLB_SINGLE));
@@ -101,8 +123,10 @@ TEST_F(LayoutTest, MainWindowHandlersLetEventsPass) {
          {frame->m_buttonAdd, frame->m_buttonDelete, frame->m_buttonItems, frame->m_buttonSearch}) {
         EXPECT_FALSE(SendButtonClick(button)) << button->GetLabel();
     }
-    wxCommandEvent menu(wxEVT_MENU, frame->m_menuItemInfo->GetId());
-    EXPECT_FALSE(frame->GetEventHandler()->ProcessEvent(menu));
+    for (wxMenuItem* item : {frame->m_menuItemInfo, frame->m_menuItemHistory}) {
+        wxCommandEvent menu(wxEVT_MENU, item->GetId());
+        EXPECT_FALSE(frame->GetEventHandler()->ProcessEvent(menu)) << item->GetItemLabelText();
+    }
     frame->m_listBoxSites->Append("a");
     wxCommandEvent select(wxEVT_LISTBOX, frame->m_listBoxSites->GetId());
     select.SetEventObject(frame->m_listBoxSites);
@@ -177,4 +201,25 @@ TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
     EXPECT_EQ(dialog->m_staticTextMessage->GetFont().GetPointSize(), 10);
     EXPECT_NE(dialog->m_button->GetId(), wxID_OK);
     EXPECT_FALSE(SendButtonClick(dialog->m_button));
+}
+
+TEST_F(LayoutTest, HistoryWindowControlsInTabOrderAndHandlersLetEventsPass) {
+    HistoryLayout* frame = new HistoryLayout;
+    ExpectControls(frame->m_panel, {{"wxStaticText", "Websites", "staticText"},
+                                    {"wxDataViewCtrl", "", "sites"},
+                                    {"wxStaticText", "History", "staticText"},
+                                    {"wxDataViewCtrl", "", "history"}});
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(ColumnTitles(frame->m_dataViewSites),
+              (std::vector<wxString>{"Website", "checked", "outcome"}));
+    EXPECT_EQ(ColumnTitles(frame->m_dataViewHistory),
+              (std::vector<wxString>{"Time", "Website", "before", "now"}));
+    for (wxDataViewCtrl* list : {frame->m_dataViewSites, frame->m_dataViewHistory}) {
+        wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, wxDataViewItem());
+        EXPECT_FALSE(list->GetEventHandler()->ProcessEvent(activated)) << list->GetName();
+    }
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(frame);
+    EXPECT_FALSE(frame->GetEventHandler()->ProcessEvent(escape));
 }

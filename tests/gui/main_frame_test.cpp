@@ -63,7 +63,11 @@ TEST_F(MainFrameTest, StartsWithGermanTextsTitleAndEmptyList) {
     EXPECT_EQ(frame->GetSize(), wxSize(776, 417));
     ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(frame->GetIcons().GetIconByIndex(0).GetWidth(), 44);
-    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), "Hilfe");
+    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), "Ansicht");
+    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetItemLabelText(), "Verlauf");
+    ASSERT_NE(FRAccess::HistoryItem(*frame)->GetAccel(), nullptr);
+    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetAccel()->ToString(), "Ctrl+H");
+    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(1), "Hilfe");
     EXPECT_EQ(FRAccess::InfoItem(*frame)->GetItemLabelText(), "Info");
     EXPECT_EQ(FRAccess::AddButton(*frame)->GetLabel(),
               wxString::FromUTF8("füge Url zu Websites hinzu"));

@@ -45,6 +45,21 @@ TEST_F(MessageTableTest, GermanTextsWithPlaceholdersFilled) {
         {14, "", "", "Hilfe"},
         {41, "", "", "Ja"},
         {42, "", "", "Nein"},
+        {67, "", "", "Ansicht"},
+        {68, "", "", "Verlauf"},
+        {69, "", "", "Zeit"},
+        {70, "", "", "Website"},
+        {71, "", "", "vorher"},
+        {72, "", "", "jetzt"},
+        {73, "", "", "geprüft"},
+        {74, "", "", "Ergebnis"},
+        {75, "", "", "unverändert"},
+        {76, "3", "", "geänderte Einträge: 3"},
+        {77, "12", "", "neu, gespeicherte Einträge: 12"},
+        {78, "", "", "Download fehlgeschlagen."},
+        {79, "why", "",
+         "Der Verlauf kann nicht in die Datei history.txt geschrieben werden:\nwhy\nDie Suche "
+         "läuft weiter. Diese Meldung erscheint nur einmal."},
         {20, "a", "b", ""},
         {98, "a", "b", ""},
     };
@@ -81,6 +96,15 @@ TEST_F(MessageTableTest, EnglishTexts) {
     EXPECT_EQ(Message(1), "Do you want delete this Url?");
     EXPECT_EQ(Message(41), "Yes");
     EXPECT_EQ(Message(42), "No");
+    EXPECT_EQ(Message(67), "View");
+    EXPECT_EQ(Message(68), "History");
+    EXPECT_EQ(Message(73), "checked");
+    EXPECT_EQ(Message(76, "3"), "changed items: 3");
+    EXPECT_EQ(Message(77, "12"), "new, items stored: 12");
+    EXPECT_EQ(Message(78), "Download failed.");
+    EXPECT_EQ(Message(79, "why"),
+              "The history cannot be written to the file history.txt:\nwhy\nSearching goes on. "
+              "This message is shown only once.");
 }
 
 TEST_F(MessageTableTest, UnknownLanguageFillsOnlyNameAndInfo) {

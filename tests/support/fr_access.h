@@ -12,6 +12,7 @@ struct FRAccess {
     static wxButton* SearchButton(FR& f) { return f.m_buttonSearch; }
     static wxMenuBar* MenuBar(FR& f) { return f.m_menubar; }
     static wxMenuItem* InfoItem(FR& f) { return f.m_menuItemInfo; }
+    static wxMenuItem* HistoryItem(FR& f) { return f.m_menuItemHistory; }
     static wxStatusBar* StatusBar(FR& f) { return f.m_statusBar; }
     static wxTimer& Timer(FR& f) { return f.m_timer; }
     static int& Language(FR& f) { return f.m_language; }

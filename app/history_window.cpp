@@ -1,0 +1,149 @@
+#include "app/history_window.h"
+
+#include "app/desktop.h"
+#include "app/main_frame.h"
+#include "ui/display_text.h"
+
+// The changes, newest first. Virtual: a row's texts are made only when it is shown, so
+// ten thousand lines open at once.
+class HistoryWindow::HistoryModel : public wxDataViewVirtualListModel {
+public:
+    HistoryModel(const FR& frame, std::vector<HistoryEntry> entries)
+        : wxDataViewVirtualListModel(static_cast<unsigned>(entries.size())),
+          m_frame(frame),
+          m_entries(std::move(entries)) {}
+
+    const HistoryEntry& EntryAt(unsigned row) const {
+        return m_entries[m_entries.size() - 1 - row];
+    }
+
+    void Add(const std::vector<HistoryEntry>& entries) {
+        m_entries.insert(m_entries.end(), entries.begin(), entries.end());
+        // The window keeps no more than the file may hold.
+        if (m_entries.size() > kHistoryMaxLines) {
+            m_entries.erase(m_entries.begin(), m_entries.end() - kHistoryKeptLines);
+            Reset(static_cast<unsigned>(m_entries.size()));
+            return;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) RowPrepended();
+    }
+
+    void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override {
+        if (row >= m_entries.size()) {
+            value = wxString();
+            return;
+        }
+        const HistoryEntry& entry = EntryAt(row);
+        switch (column) {
+            case 0:
+                value = wxString::FromUTF8(entry.time);
+                break;
+            case 1:
+                value = BytesToDisplay(entry.address);
+                break;
+            case 2:
+                // As the change dialog says it: a position that held nothing says so.
+                value = entry.before.empty() ? m_frame.Text(53) : ItemToDisplay(entry.before);
+                break;
+            default:
+                value = ItemToDisplay(entry.now);
+        }
+    }
+
+    bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
+
+private:
+    const FR& m_frame;
+    std::vector<HistoryEntry> m_entries;  // oldest first
+};
+
+// One row per listed site that a pass of this run checked.
+class HistoryWindow::StatesModel : public wxDataViewVirtualListModel {
+public:
+    struct Row {
+        std::string address;
+        wxString texts[3];
+    };
+
+    StatesModel() : wxDataViewVirtualListModel(0) {}
+
+    void SetRows(std::vector<Row> rows) {
+        m_rows = std::move(rows);
+        Reset(static_cast<unsigned>(m_rows.size()));
+    }
+    const std::string& AddressAt(unsigned row) const { return m_rows[row].address; }
+
+    void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override {
+        value = row < m_rows.size() && column < 3 ? m_rows[row].texts[column] : wxString();
+    }
+
+    bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
+
+private:
+    std::vector<Row> m_rows;
+};
+
+HistoryWindow::HistoryWindow(FR* frame, std::vector<HistoryEntry> entries)
+    : MyFrame3(frame, wxID_ANY, wxS("Varnwatch - Verlauf"), wxDefaultPosition, wxSize(900, 600),
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_frame(frame),
+      m_history(new HistoryModel(*frame, std::move(entries))),
+      m_states(new StatesModel) {
+    m_staticTextSites->SetLabel(wxS("Websites"));
+    m_staticTextHistory->SetLabel(m_frame->Text(68));
+    const int siteTitles[] = {70, 73, 74};
+    for (unsigned i = 0; i < 3; ++i) {
+        m_dataViewSites->GetColumn(i)->SetTitle(m_frame->Text(siteTitles[i]));
+    }
+    const int historyTitles[] = {69, 70, 71, 72};
+    for (unsigned i = 0; i < 4; ++i) {
+        m_dataViewHistory->GetColumn(i)->SetTitle(m_frame->Text(historyTitles[i]));
+    }
+    m_dataViewSites->AssociateModel(m_states.get());
+    m_dataViewHistory->AssociateModel(m_history.get());
+    Bind(wxEVT_CLOSE_WINDOW, &HistoryWindow::OnClose, this);
+}
+
+HistoryWindow::~HistoryWindow() { m_frame->HistoryWindowClosed(this); }
+
+void HistoryWindow::Append(const std::vector<HistoryEntry>& entries) {
+    if (!entries.empty()) m_history->Add(entries);
+}
+
+void HistoryWindow::ShowStates(const std::vector<SiteStates::Row>& rows) {
+    std::vector<StatesModel::Row> shown;
+    shown.reserve(rows.size());
+    for (const SiteStates::Row& row : rows) {
+        shown.push_back(
+            {row.address,
+             {BytesToDisplay(row.address), wxString::FromUTF8(LocalTimeText(row.state.checked)),
+              m_frame->DescribeOutcome(row.state)}});
+    }
+    m_states->SetRows(std::move(shown));
+}
+
+void HistoryWindow::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();
+        return;
+    }
+    event.Skip();
+}
+
+void HistoryWindow::OnSiteActivated(wxDataViewEvent& event) {
+    if (!event.GetItem().IsOk()) return;
+    TheDesktop().openBrowser(
+        BytesToDisplay(m_states->AddressAt(m_states->GetRow(event.GetItem()))));
+}
+
+void HistoryWindow::OnHistoryActivated(wxDataViewEvent& event) {
+    if (!event.GetItem().IsOk()) return;
+    const HistoryEntry& entry = m_history->EntryAt(m_history->GetRow(event.GetItem()));
+    TheDesktop().openBrowser(BytesToDisplay(entry.address));
+}
+
+void HistoryWindow::OnClose(wxCloseEvent& event) {
+    // From now on a new request opens a new window rather than this one, which is going.
+    m_frame->HistoryWindowClosed(this);
+    event.Skip();
+}

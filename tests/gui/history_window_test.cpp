@@ -1,0 +1,299 @@
+// The history window and the state of each site: what a pass records reaches history.txt,
+// the window and the status bar; the window's keys and clicks.
+#include <gtest/gtest.h>
+#include <wx/dataview.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+
+#include "app/desktop.h"
+#include "app/history_window.h"
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
+#include "tests/support/ui_input.h"
+#include "watch/history_log.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;  // UTF-8, for readable failures
+
+const auto kChecked = std::chrono::system_clock::from_time_t(1714550400);  // 2024-05-01
+
+SiteState State(SiteOutcome outcome, size_t count = 0, long status = 0) {
+    SiteState state;
+    state.checked = kChecked;
+    state.outcome = outcome;
+    state.count = count;
+    if (outcome == SiteOutcome::failed) {
+        state.failure.reason = DownloadFailure::Reason::serverError;
+        state.failure.status = status;
+    }
+    return state;
+}
+
+class HistoryWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        saved = TheDesktop();
+        TheDesktop().openBrowser = [this](const wxString& url) {
+            browsed.push_back(url.utf8_string());
+            return true;
+        };
+    }
+    void TearDown() override {
+        GuiTest::TearDown();
+        TheDesktop() = saved;
+    }
+
+    // The main window with `sites` listed, without a pass over them.
+    static FR* MainWindowListing(const std::vector<std::string>& sites) {
+        FR* frame = OpenMainWindow({});
+        for (const std::string& site : sites) FRAccess::Sites(*frame)->Append(site);
+        return frame;
+    }
+
+    static std::vector<HistoryWindow*> HistoryWindows() {
+        std::vector<HistoryWindow*> windows;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* history = dynamic_cast<HistoryWindow*>(window)) {
+                if (history->IsShown()) windows.push_back(history);
+            }
+        }
+        return windows;
+    }
+
+    static HistoryWindow* PressCtrlH(FR& frame) {
+        PressKeyIn(FRAccess::Url(frame), 'H', wxMOD_CONTROL);
+        LetEventsRun(100);
+        const std::vector<HistoryWindow*> windows = HistoryWindows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    static wxDataViewCtrl* List(wxWindow* window, const char* name) {
+        return wxDynamicCast(wxWindow::FindWindowByName(name, window), wxDataViewCtrl);
+    }
+
+    static Rows RowsOf(wxDataViewCtrl* list) {
+        auto* model = static_cast<wxDataViewVirtualListModel*>(list->GetModel());
+        Rows rows;
+        for (unsigned row = 0; row < model->GetCount(); ++row) {
+            std::vector<std::string> texts;
+            for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
+                wxVariant value;
+                model->GetValue(value, model->GetItem(row), column);
+                texts.push_back(value.GetString().utf8_string());
+            }
+            rows.push_back(texts);
+        }
+        return rows;
+    }
+
+    static std::vector<std::string> Titles(wxDataViewCtrl* list) {
+        std::vector<std::string> titles;
+        for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
+            titles.push_back(list->GetColumn(column)->GetTitle().utf8_string());
+        }
+        return titles;
+    }
+
+    // Clicks into a row of the list, which selects it and gives the list the keyboard.
+    static void ClickRow(wxDataViewCtrl* list, unsigned row, bool twice = false) {
+        auto* model = static_cast<wxDataViewVirtualListModel*>(list->GetModel());
+        const wxRect cell = list->GetItemRect(model->GetItem(row), list->GetColumn(0));
+        const wxPoint offset = cell.GetPosition() + wxPoint(5, cell.GetHeight() / 2);
+        if (twice) {
+            DoubleClickOn(list, offset);
+        } else {
+            ClickOn(list, offset);
+        }
+    }
+
+    Desktop saved;
+    std::vector<std::string> browsed;
+};
+
+}  // namespace
+
+TEST_F(HistoryWindowTest, CtrlHOpensTheRecordedChangesNewestFirstBesideTheSitesStates) {
+    WriteBytes(kHistoryFile, "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n");
+    FR* frame = MainWindowListing({"http://ok.example/", "http://bad.example/"});
+    // A Windows-1252 page, and a position that held nothing before.
+    frame->RecordPass({{"2024-05-01 09:15:00", "http://ok.example/", 7, "", "preis f\xfcr 10"}},
+                      {{"http://ok.example/", State(SiteOutcome::changed, 1)},
+                       {"http://bad.example/", State(SiteOutcome::failed, 0, 503)}});
+    EXPECT_EQ(ReadBytes(kHistoryFile),
+              "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n"
+              "2024-05-01 09:15:00\thttp://ok.example/\t7\t\tpreis f\xfcr 10\n");
+
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "Varnwatch - Verlauf");
+    wxDataViewCtrl* history = List(window, "history");
+    EXPECT_EQ(Titles(history), (std::vector<std::string>{"Zeit", "Website", "vorher", "jetzt"}));
+    EXPECT_EQ(RowsOf(history),
+              (Rows{{"2024-05-01 09:15:00", "http://ok.example/", "(kein Eintrag an dieser Stelle)",
+                     "preis für 10"},
+                    {"2024-04-30 08:00:00", "http://old.example/", "alt", "neu"}}));
+    wxDataViewCtrl* sites = List(window, "sites");
+    EXPECT_EQ(Titles(sites), (std::vector<std::string>{"Website", "geprüft", "Ergebnis"}));
+    const std::string checked = LocalTimeText(kChecked);
+    EXPECT_EQ(RowsOf(sites),
+              (Rows{{"http://bad.example/", checked,
+                     "Download fehlgeschlagen. Grund: Fehler auf dem Server (HTTP-Status 503)."},
+                    {"http://ok.example/", checked, "geänderte Einträge: 1"}}));
+
+    // Not modal: the main window stays usable, and Ctrl+H there raises the same window.
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(PressCtrlH(*frame), window);
+}
+
+TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
+    FR* frame = MainWindowListing({"a", "b"});
+    wxCommandEvent menu(wxEVT_MENU, FRAccess::HistoryItem(*frame)->GetId());
+    frame->GetEventHandler()->ProcessEvent(menu);
+    ASSERT_EQ(HistoryWindows().size(), 1u);
+    HistoryWindow* window = HistoryWindows().front();
+    EXPECT_TRUE(RowsOf(List(window, "history")).empty());
+    EXPECT_TRUE(RowsOf(List(window, "sites")).empty());
+
+    frame->RecordPass(
+        {{"2024-05-01 10:00:00", "a", 1, "x", "y"}},
+        {{"a", State(SiteOutcome::changed, 1)}, {"b", State(SiteOutcome::unchanged)}});
+    frame->RecordPass(
+        {{"2024-05-01 11:00:00", "b", 2, "p", "q"}, {"2024-05-01 11:00:00", "b", 5, "r", "s\\t"}},
+        {{"a", State(SiteOutcome::failed, 0, 502)}, {"b", State(SiteOutcome::changed, 2)}});
+    LetEventsRun(50);
+    const Rows history = RowsOf(List(window, "history"));
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0][3], "s\\t");  // the texts as the item holds them
+    EXPECT_EQ(history[1][3], "q");
+    EXPECT_EQ(history[2][3], "y");
+    const Rows sites = RowsOf(List(window, "sites"));
+    ASSERT_EQ(sites.size(), 2u);
+    EXPECT_EQ(sites[0][0], "a");
+    EXPECT_EQ(sites[0][2],
+              "Download fehlgeschlagen. Grund: Fehler auf dem Server (HTTP-Status 502).");
+    EXPECT_EQ(sites[1][2], "geänderte Einträge: 2");
+
+    // A site deleted from the list leaves the window's sites.
+    FRAccess::Sites(*frame)->SetSelection(0);
+    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+                  wxExpectModal<wxMessageDialog>(wxID_YES));
+    EXPECT_EQ(RowsOf(List(window, "sites")),
+              (Rows{{"b", LocalTimeText(kChecked), "geänderte Einträge: 2"}}));
+}
+
+TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
+    FR* frame = MainWindowListing({});
+    frame->RecordPass({{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
+                       {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
+                      {});
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    wxDataViewCtrl* history = List(window, "history");
+
+    ClickRow(history, 1);  // the older change
+    wxUIActionSimulator().Char(WXK_RETURN);
+    LetEventsRun();
+    EXPECT_EQ(browsed, (std::vector<std::string>{"http://first.example/"}));
+    // Long enough after the click above that the toolkit does not take it as the
+    // double click's first half.
+    LetEventsRun(500);
+    ClickRow(history, 0, true);
+    EXPECT_EQ(browsed,
+              (std::vector<std::string>{"http://first.example/", "http://second.example/a&b"}));
+
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    LetEventsRun();
+    EXPECT_TRUE(HistoryWindows().empty());
+    // Closed, it opens anew.
+    EXPECT_NE(PressCtrlH(*frame), nullptr);
+}
+
+TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
+    FR* frame = MainWindowListing({"http://a.example/", "http://b.example/", "http://c.example/"});
+    wxListBox* sites = FRAccess::Sites(*frame);
+    const auto select = [&](int index) {
+        sites->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, sites->GetId());
+        event.SetEventObject(sites);
+        event.SetInt(index);
+        sites->GetEventHandler()->ProcessEvent(event);
+    };
+    const wxString countdown = frame->GetStatusBar()->GetStatusText(0);
+    const std::string checked = "geprüft " + LocalTimeText(kChecked) + ": ";
+    struct Case {
+        SiteState state;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {State(SiteOutcome::unchanged), "unverändert"},
+        {State(SiteOutcome::changed, 3), "geänderte Einträge: 3"},
+        {State(SiteOutcome::newSite, 120), "neu, gespeicherte Einträge: 120"},
+        {State(SiteOutcome::failed, 0, 503),
+         "Download fehlgeschlagen. Grund: Fehler auf dem Server (HTTP-Status 503)."},
+    };
+    select(1);
+    for (const Case& c : cases) {
+        // Recorded for the selected site, it shows at once.
+        frame->RecordPass({}, {{"http://b.example/", c.state}});
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + c.outcome);
+    }
+    frame->RecordPass({}, {{"http://a.example/", State(SiteOutcome::unchanged)}});
+    select(0);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + "unverändert");
+    select(2);  // never checked in this run
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
+    select(1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + cases[3].outcome);
+    // The countdown keeps the first field.
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), countdown);
+    EXPECT_FALSE(std::filesystem::exists(kHistoryFile));  // no change, no line
+}
+
+namespace {
+
+// The box telling that history.txt cannot be written: its text names the file and why.
+class ExpectHistoryUnwritable : public wxExpectModalBase<wxMessageDialog, ExpectHistoryUnwritable> {
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        const std::string message = dialog->GetMessage().utf8_string();
+        EXPECT_EQ(message.rfind("Der Verlauf kann nicht in die Datei history.txt geschrieben "
+                                "werden:\n",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find("history.txt': "), std::string::npos) << message;
+        EXPECT_NE(message.find("\nDie Suche läuft weiter. Diese Meldung erscheint nur einmal."),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(dialog->GetCaption(), "Varnwatch");
+        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_WARNING);
+        return wxID_OK;
+    }
+};
+
+void RecordAndExpectTheBox(FR* frame, const std::vector<HistoryEntry>& changes,
+                           const std::vector<std::pair<std::string, SiteState>>& states) {
+    wxTEST_DIALOG(frame->RecordPass(changes, states), ExpectHistoryUnwritable());
+}
+
+}  // namespace
+
+TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn) {
+    std::filesystem::create_directory(kHistoryFile);
+    FR* frame = MainWindowListing({"a"});
+    FRAccess::Sites(*frame)->SetSelection(0);
+    const HistoryEntry change{"2024-05-01 10:00:00", "a", 1, "x", "y"};
+    RecordAndExpectTheBox(frame, {change}, {{"a", State(SiteOutcome::changed, 1)}});
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
+              "geprüft " + LocalTimeText(kChecked) + ": geänderte Einträge: 1");
+    // The next pass that cannot write says nothing; an unexpected box fails the test.
+    frame->RecordPass({change}, {{"a", State(SiteOutcome::unchanged)}});
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
+              "geprüft " + LocalTimeText(kChecked) + ": unverändert");
+    EXPECT_TRUE(std::filesystem::is_directory(kHistoryFile));
+}

@@ -1,0 +1,27 @@
+// Layout of the history window: the sites with what the last pass found, and the list of
+// changes. Kept in the shape a form designer generates; the behaviour lives in
+// HistoryWindow.
+#pragma once
+
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+class MyFrame3 : public wxFrame {
+protected:
+    wxPanel* m_panel;
+    wxStaticText* m_staticTextSites;
+    wxDataViewCtrl* m_dataViewSites;
+    wxStaticText* m_staticTextHistory;
+    wxDataViewCtrl* m_dataViewHistory;
+
+    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
+    virtual void OnSiteActivated(wxDataViewEvent& event) { event.Skip(); }
+    virtual void OnHistoryActivated(wxDataViewEvent& event) { event.Skip(); }
+
+public:
+    MyFrame3(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+             const wxSize& size, long style);
+    ~MyFrame3();
+};
