@@ -1,7 +1,6 @@
 // The main window's side of the history: recording what a pass found, the state of the
 // selected site in the status bar, and the history window.
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include "app/history_window.h"
 #include "app/main_frame.h"
@@ -14,11 +13,10 @@ void FR::RecordPass(const std::vector<HistoryEntry>& changes,
     std::string error;
     if (!AppendHistory(kHistoryFile, changes, error) && !m_toldHistoryUnwritable) {
         // Once: a folder that cannot be written stays so, and a box every hour would
-        // bury the change dialogs that matter.
+        // bury the change dialogs that matter. It waits its turn like every alert.
         m_toldHistoryUnwritable = true;
-        const wxString none;
-        wxMessageBox(Message(79, BytesToDisplay(error), none, none, none), Text(0),
-                     wxOK | wxICON_WARNING, this);
+        m_watch.Queue({HistoryAlert{error}});
+        CallAfter(&FR::ShowWaitingAlerts);
     }
     for (const auto& [address, state] : states) m_siteStates.Record(address, state);
     // What was found is shown even when it could not be written.

@@ -1,10 +1,16 @@
 // What a pass tells the user, in the user's words: what changed on a site, and why a
 // download failed.
+#include <algorithm>
+
 #include "app/main_frame.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
 
 namespace {
+
+// The change dialog shows the position asked about and this many less one other changed
+// positions; the history keeps them all.
+constexpr size_t kChangesShown = 50;
 
 // The answers a user can act on have lines of their own; any other refusal says its
 // status.
@@ -76,13 +82,14 @@ wxString FR::DescribeChanges(const std::string& address, const ChangeList& chang
     text += Text(52) + wxS("\n") + before(asked) + wxS("\n");
     if (changes.listed.size() > 1) {
         text += wxS("\n") + Text(54) + wxS("\n");
-        for (size_t i = 1; i < changes.listed.size(); ++i) {
+        const size_t shown = std::min(changes.listed.size(), kChangesShown);
+        for (size_t i = 1; i < shown; ++i) {
             const ItemChange& change = changes.listed[i];
             text += before(change) + Text(55) + ItemToDisplay(change.now) + wxS("\n");
         }
-        if (changes.unlisted > 0) {
-            text += Message(56, wxString::Format("%zu", changes.unlisted), none, none, none) +
-                    wxS("\n");
+        const size_t rest = changes.listed.size() - shown + changes.unlisted;
+        if (rest > 0) {
+            text += Message(56, wxString::Format("%zu", rest), none, none, none) + wxS("\n");
         }
     }
     return text;

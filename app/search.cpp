@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <chrono>
 #include <set>
 
 #include "app/desktop.h"
@@ -69,6 +70,11 @@ public:
     }
     void ReportFileError(const std::string& message) override {
         wxLogError("%s", BytesToDisplay(message));
+    }
+    void ReportHistoryUnwritable(const std::string& error) override {
+        const wxString none;
+        wxMessageBox(m_frame.Message(79, BytesToDisplay(error), none, none, none),
+                     m_frame.Text(0), wxOK | wxICON_WARNING, &m_frame);
     }
 
 
@@ -167,6 +173,7 @@ void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
     PassResult result =
         RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer, m_watch.HeldFiles());
     Announce(result.alerts);
+    RecordPass(HistoryOf(result, LocalTimeText(std::chrono::system_clock::now())), result.states);
     if (std::optional<FailureAlert> onScreen = m_watch.Queue(std::move(result.alerts))) {
         if (m_failureDialog) {
             m_failureDialog->SetFailures(DescribeFailures(onScreen->failed));

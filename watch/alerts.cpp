@@ -56,5 +56,7 @@ void PresentAlert(const Alert& alert, AlertPresenter& presenter) {
         presenter.ReportFrameset(frameset->address);
     } else if (const auto* failures = std::get_if<FailureAlert>(&alert)) {
         presenter.ReportFailures(failures->failed);
+    } else if (const auto* history = std::get_if<HistoryAlert>(&alert)) {
+        presenter.ReportHistoryUnwritable(history->error);
     }
 }

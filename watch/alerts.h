@@ -35,7 +35,12 @@ struct FailureAlert {
     std::vector<FailedSite> failed;  // in list order
 };
 
-using Alert = std::variant<ChangeAlert, FramesetAlert, FailureAlert>;
+// history.txt could not be written; told once a run.
+struct HistoryAlert {
+    std::string error;
+};
+
+using Alert = std::variant<ChangeAlert, FramesetAlert, FailureAlert, HistoryAlert>;
 
 // What the user's answer came to.
 enum class AnswerOutcome {
@@ -60,6 +65,7 @@ public:
     virtual void ReportFrameset(const std::string& address) = 0;
     virtual void ReportFailures(const std::vector<FailedSite>& failed) = 0;
     virtual void ReportFileError(const std::string& message) = 0;
+    virtual void ReportHistoryUnwritable(const std::string& error) = 0;
 };
 
 // Tells one alert: for a change the beep, the browser and the question, whose answer is

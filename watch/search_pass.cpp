@@ -1,5 +1,7 @@
 #include "watch/search_pass.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,7 +20,7 @@ constexpr long kDownloadTimeoutSeconds = 5;
 constexpr size_t kMaxTransfers = 64;
 
 // What became of one site, from the moment its page arrived until the pass ends.
-struct SiteOutcome {
+struct SiteProgress {
     std::string fileName;
     bool held = false;
     std::optional<DownloadFailure> failure;
@@ -26,6 +28,8 @@ struct SiteOutcome {
     std::string readError;
     std::string writeError;
     ChangeList changes;
+    bool newSite = false;
+    size_t items = 0;  // stored for the site, when it compared
     // A site that shares its item file with one listed before it is looked at only after
     // that one's file is written, as if the sites came one by one.
     bool sharesFile = false;
@@ -48,7 +52,7 @@ public:
                 m_outcomes[i].failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
                 continue;
             }
-            SiteOutcome& outcome = m_outcomes[i];
+            SiteProgress& outcome = m_outcomes[i];
             outcome.fileName = ItemFileName(m_sites[i]);
             // The user is setting this file's flags in its items window; the site is
             // checked once the window has written them.
@@ -71,7 +75,7 @@ public:
 
 private:
     void Arrived(size_t site, FetchResult result, PendingWrites& writes) {
-        SiteOutcome& outcome = m_outcomes[site];
+        SiteProgress& outcome = m_outcomes[site];
         if (result.failure) {
             outcome.failure = std::move(result.failure);
             return;
@@ -85,7 +89,7 @@ private:
 
     // Compares the page with the site's item file and stages the file to store, changed
     // positions still watched: the user's answer is applied to it later.
-    void Examine(size_t site, std::string page, SiteOutcome& outcome, PendingWrites& writes) {
+    void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);
         if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
@@ -99,6 +103,8 @@ private:
             return;
         }
         SiteCheck& check = *compared;
+        outcome.newSite = newSite;
+        outcome.items = static_cast<size_t>(std::count(check.bytes.begin(), check.bytes.end(), '\n'));
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;
@@ -118,7 +124,7 @@ private:
 
     void ExamineSharedFiles() {
         for (size_t site = 0; site < m_sites.size(); ++site) {
-            SiteOutcome& outcome = m_outcomes[site];
+            SiteProgress& outcome = m_outcomes[site];
             if (!outcome.heldPage) continue;
             PendingWrites writes;
             Examine(site, std::move(*outcome.heldPage), outcome, writes);
@@ -131,13 +137,19 @@ private:
 
     PassResult Report() {
         PassResult result;
+        const auto checked = std::chrono::system_clock::now();
         for (size_t site = 0; site < m_sites.size(); ++site) {
-            SiteOutcome& outcome = m_outcomes[site];
+            SiteProgress& outcome = m_outcomes[site];
             const std::string& address = m_sites[site];
+            if (outcome.held) continue;
             if (outcome.failure) {
                 result.failed.push_back({address, *outcome.failure});
+                result.states.push_back(
+                    {address, SiteState{checked, SiteOutcome::failed, 0, *outcome.failure}});
                 continue;
             }
+            // A page of frames says nothing about the site's items: its state stays.
+            if (!outcome.frameset) result.states.push_back({address, StateOf(outcome, checked)});
             if (!outcome.readError.empty()) m_observer.ReportFileError(outcome.readError);
             if (!outcome.writeError.empty()) m_observer.ReportFileError(outcome.writeError);
             if (outcome.frameset) result.alerts.push_back(FramesetAlert{address});
@@ -151,9 +163,21 @@ private:
         return result;
     }
 
+    static SiteState StateOf(const SiteProgress& outcome,
+                             std::chrono::system_clock::time_point checked) {
+        if (!outcome.changes.empty()) {
+            return {checked, SiteOutcome::changed,
+                    outcome.changes.listed.size() + outcome.changes.unlisted, {}};
+        }
+        if (outcome.newSite && outcome.items > 0) {
+            return {checked, SiteOutcome::newSite, outcome.items, {}};
+        }
+        return {checked, SiteOutcome::unchanged, 0, {}};
+    }
+
     const std::vector<std::string>& m_sites;
     SearchPassObserver& m_observer;
-    std::vector<SiteOutcome> m_outcomes;
+    std::vector<SiteProgress> m_outcomes;
     std::map<std::string, size_t> m_staged;
 };
 
@@ -173,4 +197,16 @@ PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchF
                          SearchPassObserver& observer,
                          const std::multiset<std::string>& heldFiles) {
     return Pass(sites, observer).Run(fetch, heldFiles);
+}
+
+std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time) {
+    std::vector<HistoryEntry> entries;
+    for (const Alert& alert : result.alerts) {
+        const auto* change = std::get_if<ChangeAlert>(&alert);
+        if (!change) continue;
+        for (const ItemChange& item : change->changes.listed) {
+            entries.push_back({time, change->address, item.position + 1, item.before, item.now});
+        }
+    }
+    return entries;
 }

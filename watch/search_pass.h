@@ -10,11 +10,14 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/fetch_result.h"
 #include "net/page_batch.h"
 #include "watch/alerts.h"
+#include "watch/history_log.h"
+#include "watch/site_state.h"
 
 // What a pass reports while it runs, without waiting for anyone.
 class SearchPassObserver {
@@ -28,7 +31,13 @@ struct PassResult {
     std::vector<FailedSite> failed;
     // What the user is to be told, site by site in list order, and the failures last.
     std::vector<Alert> alerts;
+    // What the pass found for each site it checked, in list order.
+    std::vector<std::pair<std::string, SiteState>> states;
 };
+
+// The history lines of a pass's changes: every changed watched position of every changed
+// site, in list order, at `time` (as LocalTimeText gives it).
+std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time);
 
 // Downloads the addresses it is given and tells each result as it arrives.
 using PageBatchFetcher =

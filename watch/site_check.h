@@ -19,10 +19,10 @@ struct ItemChange {
 };
 
 // The changes of one site in page order. The first is the one the user is asked
-// about; the rest are told beside it. Only so many are kept: a page that changed all
-// over says so by `unlisted`.
+// about; the rest are told beside it and written to the history. Only as many are kept
+// as the history holds: a page that changed all over says so by `unlisted`.
 struct ChangeList {
-    static constexpr size_t kMaxListed = 50;
+    static constexpr size_t kMaxListed = 10000;
     std::vector<ItemChange> listed;
     size_t unlisted = 0;
 

@@ -188,7 +188,7 @@ TEST_F(HistoryLogTest, AKillWhileTheFileIsCutBackLeavesItWholeOldOrNew) {
             ASSERT_EQ(SerialOf(content.entries[i]), SerialOf(content.entries[i - 1]) + 1)
                 << "round " << round << ", line " << i;
         }
-        RemoveStaleTemporaryFiles(".", std::chrono::seconds(-1));
+        RemoveLeftoverTemporaryFiles(".");
     }
 }
 

@@ -147,17 +147,18 @@ TEST(CheckSiteItems, ListsEveryChangedWatchedPositionWithBeforeAndNow) {
 
 TEST(CheckSiteItems, APageThatChangedAllOverListsSomeAndCountsTheRest) {
     Lines stored, items;
-    for (int i = 0; i < 80; ++i) {
+    const int total = static_cast<int>(ChangeList::kMaxListed) + 30;
+    for (int i = 0; i < total; ++i) {
         stored.push_back("1alt " + std::to_string(i));
         items.push_back("neu " + std::to_string(i));
     }
     const CheckRun run = Check(stored, items, false, false);
     ASSERT_EQ(run.changes.listed.size(), ChangeList::kMaxListed);
-    EXPECT_EQ(run.changes.unlisted, 80 - ChangeList::kMaxListed);
+    EXPECT_EQ(run.changes.unlisted, 30u);
     EXPECT_EQ(run.changes.listed.back().now, "neu " + std::to_string(ChangeList::kMaxListed - 1));
     // Only the first is answered; every other position stays watched with its new text.
     EXPECT_EQ(run.newLines.front(), "0neu 0");
-    EXPECT_EQ(run.newLines.back(), "1neu 79");
+    EXPECT_EQ(run.newLines.back(), "1neu " + std::to_string(total - 1));
 }
 
 TEST(CheckSiteItems, ItemsInCodeStartUnwatchedWhereNoLineIsStored) {

@@ -85,6 +85,7 @@ TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
             TellWaitingAlerts();
         },
         ExpectFailureBox(wxString::FromUTF8(
+            "1 Website konnte nicht abgerufen werden:\n\n"
             "   \nFehler! Besteht eine Internetverbindung?\nGrund: Diese Adresse "
             "kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
             "Form).\n")));

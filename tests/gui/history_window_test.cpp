@@ -278,7 +278,13 @@ protected:
 
 void RecordAndExpectTheBox(FR* frame, const std::vector<HistoryEntry>& changes,
                            const std::vector<std::pair<std::string, SiteState>>& states) {
-    wxTEST_DIALOG(frame->RecordPass(changes, states), ExpectHistoryUnwritable());
+    // The box waits its turn like every alert, and comes once nothing stands in the way.
+    wxTEST_DIALOG(
+        {
+            frame->RecordPass(changes, states);
+            TellWaitingAlerts();
+        },
+        ExpectHistoryUnwritable());
 }
 
 }  // namespace

@@ -171,10 +171,10 @@ TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrderWithWhy) {
     WriteSiteList({blank, server.Url("/good"), busy, closed});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
     const wxString text = wxString::FromUTF8(
-        blank + line +
+        "3 Websites konnten nicht abgerufen werden:\n\n" + blank + line +
         "Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
-        "unbekannte Form).\n" +
-        busy + line + "Grund: Fehler auf dem Server (HTTP-Status 503).\n" + closed + line +
+        "unbekannte Form).\n\n" +
+        busy + line + "Grund: Fehler auf dem Server (HTTP-Status 503).\n\n" + closed + line +
         "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
     wxTEST_DIALOG(StartAndClose(), ExpectFailureBox(text));
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");

@@ -39,6 +39,9 @@ public:
     void ReportFileError(const std::string& message) override {
         events.push_back("file error " + message);
     }
+    void ReportHistoryUnwritable(const std::string& error) override {
+        events.push_back("history unwritable " + error);
+    }
 
     // Tells every alert of a pass, as the main window does once nothing stands in the way.
     void PresentAll(const PassResult& result) {

@@ -157,6 +157,8 @@ TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
 
 TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) {
     const std::string site = server.Url("/a");
+    // The page holds what the file does: the check after the window closes keeps it.
+    server.SetPage("/a", "<p>abc</p><p>def</p>");
     FR* frame = OpenActiveMainWindow({site});
     frame->Move(250, 250);
     LetEventsRun(200);
