@@ -92,7 +92,13 @@ private:
     void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);
-        if (stored.status == LineFileStatus::unreadable) outcome.readError = stored.error;
+        // A file that cannot be read holds the user's flags all the same: comparing
+        // with nothing would raise an alarm for the first item, and storing the page
+        // would throw the flags away. It is told and left as it is.
+        if (stored.status == LineFileStatus::unreadable) {
+            outcome.readError = stored.error;
+            return;
+        }
         // A site without an item file is new until a pass has stored its items: a
         // failed first download must not leave an empty file that later reads as
         // "all changed".

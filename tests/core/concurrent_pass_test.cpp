@@ -87,10 +87,9 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     // File errors are told as the pass meets them; the rest once every file is written.
     EXPECT_EQ(
         observer.events,
-        (Lines{"file error can't read file " + dirFile, "file error can't replace file " + dirFile,
-               "beep", "browser " + late, "ask " + late + " late new", "beep", "browser " + early,
-               "ask " + early + " early new", "frameset " + frames, "beep", "browser " + dir,
-               "ask " + dir + " d"}));
+        (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
+               "ask " + late + " late new", "beep", "browser " + early,
+               "ask " + early + " early new", "frameset " + frames}));
     EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{failed});
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");

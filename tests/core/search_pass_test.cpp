@@ -245,20 +245,23 @@ TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
     EXPECT_EQ(observer.events.front().rfind("file error", 0), 0u) << observer.events.front();
 }
 
-TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndComparedAsEmpty) {
-    // A link to itself cannot be read: the site is known, but nothing is stored for it,
-    // so its first item is compared with "1" and raises the dialog.
+TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndLeftAlone) {
+    // A link to itself cannot be read, and a file over 64 MB is not read: either may
+    // still hold the user's flags. Comparing with nothing would raise an alarm, and
+    // storing the page would lose the flags.
     sites = {"u"};
     std::filesystem::create_symlink("u.txt", "u.txt");
     pages["u"] = Page("<p>a</p><p>b</p>");
-    observer.answer = false;
     Pass();
-    ASSERT_EQ(observer.events.size(), 4u);
+    ASSERT_EQ(observer.events.size(), 1u);
     EXPECT_EQ(observer.events[0].rfind("file error", 0), 0u) << observer.events[0];
-    EXPECT_EQ(observer.events[1], "beep");
-    EXPECT_EQ(observer.events[2], "browser u");
-    EXPECT_EQ(observer.events[3], "ask u a");
-    EXPECT_EQ(ReadBytes("u.txt"), "0a\n1b\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("u.txt"));
+    // An empty file is readable: it has no lines, and its first item is a change.
+    std::filesystem::remove("u.txt");
+    WriteBytes("u.txt", "");
+    observer.events.clear();
+    Pass();
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser u", "ask u a"}));
 }
 
 TEST_F(SearchPassTest, ItemsInScriptsAndStylesStartUnwatched) {

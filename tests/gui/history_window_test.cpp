@@ -12,8 +12,10 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "watch/history_log.h"
+#include "watch/item_file.h"
 
 namespace {
 
@@ -302,4 +304,48 @@ TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
               "geprüft " + LocalTimeText(kChecked) + ": unverändert");
     EXPECT_TRUE(std::filesystem::is_directory(kHistoryFile));
+}
+
+TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusBar) {
+    TestServer server;
+    server.Start();
+    const std::string site = server.Url("/preise"), broken = server.Url("/kaputt");
+    server.SetPage("/preise", "<p>Titel</p><p>Brot 2,50</p><p>Milch 1,10</p>");
+    server.SetPage("/kaputt", TestServer::Page{"<p>weg</p>", 404});
+    WriteBytes(ItemFileName(site), "1titel\n1brot 2,20\n0milch 1,00\n");
+    WriteSiteList({site, broken});
+    TheDesktop().beep = [] {};
+    FR* frame = nullptr;
+    wxTEST_DIALOG(
+        {
+            frame = new FR;
+            frame->Show();
+            TellWaitingAlerts();
+        },
+        wxExpectModal<CF>(wxExpectModal<CF>::keepWatching), ExpectFailureBox());
+
+    // One line for the watched position that changed; none for the unwatched one.
+    const std::string file = ReadBytes(kHistoryFile);
+    EXPECT_EQ(file.substr(file.find('\t')), "\t" + site + "\t2\tbrot 2,20\tbrot 2,50\n");
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    const Rows history = RowsOf(List(window, "history"));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0][1], site);
+    EXPECT_EQ(history[0][3], "brot 2,50");
+    const Rows sites = RowsOf(List(window, "sites"));
+    ASSERT_EQ(sites.size(), 2u);
+    EXPECT_EQ(sites[0][0], broken);  // failed sites first
+    EXPECT_NE(sites[0][2].find("404"), std::string::npos) << sites[0][2];
+    EXPECT_EQ(sites[1][0], site);
+
+    // Selecting the site shows its state beside the countdown.
+    FRAccess::Sites(*frame)->SetSelection(0);
+    wxCommandEvent selected(wxEVT_LISTBOX, FRAccess::Sites(*frame)->GetId());
+    selected.SetInt(0);
+    selected.SetEventObject(FRAccess::Sites(*frame));
+    FRAccess::Sites(*frame)->GetEventHandler()->ProcessEvent(selected);
+    EXPECT_NE(frame->GetStatusBar()->GetStatusText(1).utf8_string().find("geänderte Einträge: 1"),
+              std::string::npos)
+        << frame->GetStatusBar()->GetStatusText(1).utf8_string();
 }

@@ -49,10 +49,6 @@ protected:
     RecordingBrowser browser;
 };
 
-void OpenMainWindowAnsweringChange(const std::string& site) {
-    wxTEST_DIALOG(OpenMainWindow({site}), wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));
-}
-
 bool Told(const RecordingLog& log, const std::string& file) {
     return log.text.Find(wxString::FromUTF8(file)) != wxNOT_FOUND &&
            log.text.Find("not a regular file") != wxNOT_FOUND;
@@ -82,9 +78,9 @@ TEST_F(SpecialFilesTest, InPlaceOfAnItemFileThePassTellsAndLeavesIt) {
         SCOPED_TRACE(special.kind);
         special.make(ItemFileName(site));
         RecordingLog log;
-        // With nothing read, the pass compares the page as with an empty file and so
-        // asks about its first item.
-        OpenMainWindowAnsweringChange(site);
+        // Nothing read is nothing to compare with: no alarm (an unexpected dialog fails
+        // the test), and the file is left for the user to mend.
+        OpenMainWindow({site});
         EXPECT_TRUE(Told(log, ItemFileName(site))) << log.text;
         EXPECT_TRUE(special.intact(ItemFileName(site)));
         while (!wxTopLevelWindows.empty()) delete wxTopLevelWindows.GetFirst()->GetData();
