@@ -30,7 +30,13 @@ FR::FR()
     DialogWatch::Instance().opened = [this] { m_watch.DialogOpened(); };
     DialogWatch::Instance().closed = [this] {
         m_watch.DialogClosed();
-        CallAfter(&FR::ShowWaitingAlerts);
+        CallAfter([this] {
+            if (m_watch.Closing()) {
+                Close();  // a close that waited for the dialog
+            } else {
+                ShowWaitingAlerts();
+            }
+        });
     };
     Bind(wxEVT_CHAR_HOOK, &FR::OnWindowKey, this);
     // Message boxes and the about box are made by the toolkit: they take this icon too.

@@ -73,10 +73,9 @@ public:
     }
     void ReportHistoryUnwritable(const std::string& error) override {
         const wxString none;
-        wxMessageBox(m_frame.Message(79, BytesToDisplay(error), none, none, none),
-                     m_frame.Text(0), wxOK | wxICON_WARNING, &m_frame);
+        wxMessageBox(m_frame.Message(79, BytesToDisplay(error), none, none, none), m_frame.Text(0),
+                     wxOK | wxICON_WARNING, &m_frame);
     }
-
 
 private:
     FR& m_frame;
@@ -123,8 +122,11 @@ void FR::OnClose(wxCloseEvent& event) {
             return;
         case WatchSchedule::Close::afterPass:
         case WatchSchedule::Close::afterAnswer:
+        case WatchSchedule::Close::afterDialogs:
             // Even a close that may not be vetoed waits: destroying the window now would
             // pull it from under the pass or the dialog that runs on this very call stack.
+            // It is carried out when that is over (RunningPass, ShowWaitingAlerts, and the
+            // last dialog closing).
             if (event.CanVeto()) event.Veto();
             return;
     }
@@ -174,7 +176,8 @@ void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
         RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer, m_watch.HeldFiles());
     Announce(result.alerts);
     RecordPass(HistoryOf(result, LocalTimeText(std::chrono::system_clock::now())), result.states);
-    if (std::optional<FailureAlert> onScreen = m_watch.Queue(std::move(result.alerts))) {
+    if (std::optional<FailureAlert> onScreen =
+            m_watch.Queue(std::move(result.alerts), result.checked)) {
         if (m_failureDialog) {
             m_failureDialog->SetFailures(DescribeFailures(onScreen->failed));
         }
@@ -197,8 +200,10 @@ void FR::Announce(const std::vector<Alert>& alerts) {
     // not shown yet (the first pass) is about to appear anyway, and has nothing to mark;
     // the toolkit's hint also needs an event loop to yield to (it has none before the
     // main loop runs, and dereferences it anyway).
+    // It stays until the user comes back to the window, not for a few seconds only: the
+    // user may be away for longer.
     if (changed && IsShown() && !IsActive() && wxEventLoopBase::GetActive()) {
-        RequestUserAttention();
+        RequestUserAttention(wxUSER_ATTENTION_ERROR);
     }
 }
 

@@ -110,7 +110,8 @@ private:
         }
         SiteCheck& check = *compared;
         outcome.newSite = newSite;
-        outcome.items = static_cast<size_t>(std::count(check.bytes.begin(), check.bytes.end(), '\n'));
+        outcome.items =
+            static_cast<size_t>(std::count(check.bytes.begin(), check.bytes.end(), '\n'));
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;
@@ -148,6 +149,7 @@ private:
             SiteProgress& outcome = m_outcomes[site];
             const std::string& address = m_sites[site];
             if (outcome.held) continue;
+            result.checked.push_back(address);
             if (outcome.failure) {
                 result.failed.push_back({address, *outcome.failure});
                 result.states.push_back(
@@ -172,8 +174,10 @@ private:
     static SiteState StateOf(const SiteProgress& outcome,
                              std::chrono::system_clock::time_point checked) {
         if (!outcome.changes.empty()) {
-            return {checked, SiteOutcome::changed,
-                    outcome.changes.listed.size() + outcome.changes.unlisted, {}};
+            return {checked,
+                    SiteOutcome::changed,
+                    outcome.changes.listed.size() + outcome.changes.unlisted,
+                    {}};
         }
         if (outcome.newSite && outcome.items > 0) {
             return {checked, SiteOutcome::newSite, outcome.items, {}};

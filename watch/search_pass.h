@@ -33,6 +33,8 @@ struct PassResult {
     std::vector<Alert> alerts;
     // What the pass found for each site it checked, in list order.
     std::vector<std::pair<std::string, SiteState>> states;
+    // Every site the pass looked at: all it was given but those held by an items window.
+    std::vector<std::string> checked;
 };
 
 // The history lines of a pass's changes: every changed watched position of every changed

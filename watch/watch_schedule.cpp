@@ -52,22 +52,59 @@ void WatchSchedule::DialogClosed() {
     if (m_dialogsOpen > 0) --m_dialogsOpen;
 }
 
-std::optional<FailureAlert> WatchSchedule::Queue(std::vector<Alert> alerts) {
-    std::optional<FailureAlert> forScreen;
+namespace {
+
+// `older` as it stands after a pass over `checked` that failed for `newer`.
+std::vector<FailedSite> Updated(const std::vector<FailedSite>& older,
+                                const std::vector<FailedSite>& newer,
+                                const std::vector<std::string>& checked) {
+    std::vector<FailedSite> updated;
+    for (const FailedSite& site : older) {
+        const auto same = [&site](const FailedSite& other) {
+            return other.address == site.address;
+        };
+        const bool checkedNow =
+            std::find(checked.begin(), checked.end(), site.address) != checked.end() ||
+            std::any_of(newer.begin(), newer.end(), same);
+        if (!checkedNow) updated.push_back(site);
+    }
+    updated.insert(updated.end(), newer.begin(), newer.end());
+    return updated;
+}
+
+}  // namespace
+
+std::optional<FailureAlert> WatchSchedule::Queue(std::vector<Alert> alerts,
+                                                 const std::vector<std::string>& checked) {
+    std::vector<FailedSite> failed;
+    bool listed = false;
     for (Alert& alert : alerts) {
-        if (m_failuresOnScreen && std::holds_alternative<FailureAlert>(alert)) {
-            forScreen = std::get<FailureAlert>(std::move(alert));
+        if (auto* failures = std::get_if<FailureAlert>(&alert)) {
+            failed = std::move(failures->failed);
+            listed = true;
             continue;
-        }
-        if (std::holds_alternative<FailureAlert>(alert)) {
-            // At most one list of failures waits: the newest tells the sites' state now.
-            std::erase_if(m_alerts, [](const Alert& waiting) {
-                return std::holds_alternative<FailureAlert>(waiting);
-            });
         }
         m_alerts.push_back(std::move(alert));
     }
-    return forScreen;
+    if (!listed && checked.empty()) return std::nullopt;
+    if (m_failuresOnScreen) {
+        // The list being read is only ever added to or brought up to date, never emptied
+        // under the reader's eyes.
+        std::vector<FailedSite> updated = Updated(m_failuresOnScreen->failed, failed, checked);
+        if (updated.empty() || updated == m_failuresOnScreen->failed) return std::nullopt;
+        m_failuresOnScreen->failed = std::move(updated);
+        return m_failuresOnScreen;
+    }
+    std::vector<FailedSite> waiting;
+    for (Alert& alert : m_alerts) {
+        if (auto* failures = std::get_if<FailureAlert>(&alert))
+            waiting = std::move(failures->failed);
+    }
+    std::erase_if(m_alerts,
+                  [](const Alert& alert) { return std::holds_alternative<FailureAlert>(alert); });
+    std::vector<FailedSite> updated = Updated(waiting, failed, checked);
+    if (!updated.empty()) m_alerts.push_back(FailureAlert{std::move(updated)});
+    return std::nullopt;
 }
 
 bool WatchSchedule::MayShowAlert() const {
@@ -80,7 +117,7 @@ std::optional<Alert> WatchSchedule::TakeAlert() {
     Alert next = std::move(m_alerts.front());
     m_alerts.pop_front();
     m_alertOnScreen = true;
-    m_failuresOnScreen = std::holds_alternative<FailureAlert>(next);
+    if (const auto* failures = std::get_if<FailureAlert>(&next)) m_failuresOnScreen = *failures;
     return next;
 }
 
@@ -88,5 +125,8 @@ WatchSchedule::Close WatchSchedule::CloseRequested() {
     m_closing = true;
     if (m_passRunning) return Close::afterPass;
     m_alerts.clear();
-    return m_alertOnScreen ? Close::afterAnswer : Close::now;
+    if (m_alertOnScreen) return Close::afterAnswer;
+    // A box that a key or click opened runs on the window's own stack: the window must
+    // outlive it.
+    return m_dialogsOpen > 0 ? Close::afterDialogs : Close::now;
 }

@@ -53,23 +53,30 @@ public:
     void DialogOpened() { ++m_dialogsOpen; }
     void DialogClosed();
 
-    // What a pass found. A newer list of failed sites replaces one nobody has seen yet;
-    // while a list is on screen, the newer one is handed back to be shown in its place.
-    std::optional<FailureAlert> Queue(std::vector<Alert> alerts);
+    // What a pass over the sites `checked` found. Only one list of failed sites waits or
+    // is on screen: what it said about the sites checked now gives way to what this pass
+    // found, so a site that came back leaves it and a failure of a site checked alone
+    // joins it. A list on screen that changed is handed back, to be shown in its place.
+    std::optional<FailureAlert> Queue(std::vector<Alert> alerts,
+                                      const std::vector<std::string>& checked = {});
     // True when the next alert may be shown now: no pass, no dialog, no items window,
     // no alert already on screen, no close under way.
     bool MayShowAlert() const;
     // The next alert, which is then on screen until AlertAnswered.
     std::optional<Alert> TakeAlert();
-    void AlertAnswered() { m_alertOnScreen = m_failuresOnScreen = false; }
+    void AlertAnswered() {
+        m_alertOnScreen = false;
+        m_failuresOnScreen.reset();
+    }
     bool AlertOnScreen() const { return m_alertOnScreen; }
     size_t AlertsWaiting() const { return m_alerts.size(); }
 
     // What a close request of the main window must wait for.
     enum class Close {
-        now,          // nothing: the window may go; alerts still waiting are dropped
-        afterPass,    // the pass that runs
-        afterAnswer,  // the answer to the alert on screen; the rest are dropped
+        now,           // nothing: the window may go; alerts still waiting are dropped
+        afterPass,     // the pass that runs
+        afterAnswer,   // the answer to the alert on screen; the rest are dropped
+        afterDialogs,  // the program's dialogs and boxes on screen, each on its own stack
     };
     Close CloseRequested();
     bool Closing() const { return m_closing; }
@@ -84,6 +91,7 @@ private:
     std::set<std::string> m_rechecks;
     int m_dialogsOpen = 0;
     bool m_alertOnScreen = false;
-    bool m_failuresOnScreen = false;
+    // The list of failed sites on screen, while it is.
+    std::optional<FailureAlert> m_failuresOnScreen;
     std::deque<Alert> m_alerts;
 };

@@ -14,13 +14,19 @@ Alert Change(const std::string& address) {
     alert.changes.listed.push_back({0, "alt", "neu"});
     return alert;
 }
-Alert Failures(const std::string& address) {
-    return FailureAlert{{{address, {DownloadFailure::Reason::refused, 0, {}}}}};
+Alert Failures(const std::vector<std::string>& addresses) {
+    FailureAlert alert;
+    for (const std::string& address : addresses) {
+        alert.failed.push_back({address, {DownloadFailure::Reason::refused, 0, {}}});
+    }
+    return alert;
 }
 std::string Name(const Alert& alert) {
     if (const auto* change = std::get_if<ChangeAlert>(&alert)) return "change " + change->address;
     if (const auto* failures = std::get_if<FailureAlert>(&alert)) {
-        return "failures " + failures->failed.front().address;
+        std::string name = "failures";
+        for (const FailedSite& site : failures->failed) name += " " + site.address;
+        return name;
     }
     return "frameset " + std::get<FramesetAlert>(alert).address;
 }
@@ -132,14 +138,31 @@ TEST(WatchScheduleTest, WhatMayHappenAfterEachStory) {
          true,
          false,
          {}},
-        {"a newer list of failures replaces one nobody has seen",
+        {"a newer pass's failures replace what a list nobody has seen said",
          [](WatchSchedule& s) {
-             s.Queue({Change("a"), Failures("x")});
-             s.Queue({Change("b"), Failures("y")});
+             s.Queue({Change("a"), Failures({"x", "y"})}, {"a", "x", "y"});
+             s.Queue({Change("b"), Failures({"y", "z"})}, {"b", "x", "y", "z"});
          },
          true,
          false,
-         {"change a", "change b", "failures y"}},
+         {"change a", "change b", "failures y z"}},
+        {"a site checked alone joins the waiting list, and one that came back leaves it",
+         [](WatchSchedule& s) {
+             s.Queue({Failures({"x", "y"})}, {"x", "y", "z"});
+             s.Queue({Failures({"z"})}, {"z"});
+             s.Queue({}, {"x"});
+         },
+         true,
+         false,
+         {"failures y z"}},
+        {"a pass without failures drops a list nobody has seen",
+         [](WatchSchedule& s) {
+             s.Queue({Failures({"x"})}, {"x"});
+             s.Queue({Change("a")}, {"a", "x"});
+         },
+         true,
+         false,
+         {"change a"}},
         {"close while alerts wait and none is on screen: they are dropped",
          [](WatchSchedule& s) {
              s.Queue({Change("a")});
@@ -154,6 +177,28 @@ TEST(WatchScheduleTest, WhatMayHappenAfterEachStory) {
              ASSERT_TRUE(s.TakeAlert());
              EXPECT_EQ(s.CloseRequested(), WatchSchedule::Close::afterAnswer);
              s.AlertAnswered();
+         },
+         false,
+         false,
+         {}},
+        {"close while a box of the program is open waits for it",
+         [](WatchSchedule& s) {
+             s.DialogOpened();
+             s.Queue({Change("a")});
+             EXPECT_EQ(s.CloseRequested(), WatchSchedule::Close::afterDialogs);
+             s.DialogClosed();
+             EXPECT_EQ(s.CloseRequested(), WatchSchedule::Close::now);
+         },
+         false,
+         false,
+         {}},
+        {"close while a box of the program is open waits for it",
+         [](WatchSchedule& s) {
+             s.DialogOpened();
+             s.Queue({Change("a")});
+             EXPECT_EQ(s.CloseRequested(), WatchSchedule::Close::afterDialogs);
+             s.DialogClosed();
+             EXPECT_EQ(s.CloseRequested(), WatchSchedule::Close::now);
          },
          false,
          false,
@@ -191,14 +236,19 @@ TEST(WatchScheduleTest, WhatMayHappenAfterEachStory) {
     }
 }
 
-TEST(WatchScheduleTest, AListOnScreenIsReplacedInPlaceAndOnlyOneWaits) {
+TEST(WatchScheduleTest, AListOnScreenIsBroughtUpToDateInPlaceAndNeverEmptied) {
     WatchSchedule schedule;
-    schedule.Queue({Failures("x")});
+    schedule.Queue({Failures({"x", "y"})}, {"x", "y"});
     ASSERT_TRUE(schedule.TakeAlert());
-    const std::optional<FailureAlert> replacement = schedule.Queue({Change("a"), Failures("y")});
+    std::optional<FailureAlert> replacement =
+        schedule.Queue({Change("a"), Failures({"y", "z"})}, {"a", "x", "y", "z"});
     ASSERT_TRUE(replacement);
-    EXPECT_EQ(replacement->failed.front().address, "y");
+    EXPECT_EQ(Name(*replacement), "failures y z");
     EXPECT_EQ(schedule.AlertsWaiting(), 1u);  // only the change
+    // Every site came back: the list being read stays as it is.
+    EXPECT_FALSE(schedule.Queue({}, {"x", "y", "z"}));
+    schedule.AlertAnswered();
+    EXPECT_EQ(schedule.AlertsWaiting(), 1u);
 }
 
 TEST(WatchScheduleTest, AClosedItemsWindowsSiteIsCheckedOnceAllItsWindowsAreGone) {

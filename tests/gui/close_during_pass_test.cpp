@@ -1,6 +1,7 @@
 // Closing the main window while a pass runs: the pass finishes with the window whole,
 // its dialogs still come, and then the window closes, once, saving the list.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -272,5 +273,70 @@ TEST_F(CloseDuringPassTest, CloseWhileAChangeIsAskedEndsAfterItsAnswerAndDropsTh
     EXPECT_EQ(ReadBytes(ItemFileName(p)), "0eins neu\n");
     EXPECT_EQ(ReadBytes(ItemFileName(q)), "1zwei neu\n");
     EXPECT_EQ(ReadBytes("websites.txt"), p + "\n" + q + "\n");
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+namespace {
+
+GtkWidget* ShownMessageBox() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+}  // namespace
+
+TEST_F(CloseDuringPassTest, ACloseThatWaitedForThePassWaitsForTheQuestionAKeyOpenedToo) {
+    const std::string held = server.Url("/held");
+    holdFirst = false;
+    FR* frame = OpenMainWindow({held});
+    int closeRequests = 0;
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++closeRequests;
+        event.Skip();
+    });
+    // While a pass waits for its page, the user presses Delete and closes the window. After
+    // the pass the real question opens, and the close that waited runs inside its loop.
+    wxTimer user;
+    bool done = false;
+    bool windowWholeWhenAnswered = false;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!done) {
+            if (heldRequests < 2) return;
+            done = true;
+            wxListBox* sites = FRAccess::Sites(*frame);
+            auto* key = new wxKeyEvent(wxEVT_KEY_DOWN);
+            key->m_keyCode = WXK_DELETE;
+            key->SetEventObject(sites);
+            sites->GetEventHandler()->QueueEvent(key);
+            frame->Close();
+            released.Open();
+            return;
+        }
+        GtkWidget* box = ShownMessageBox();
+        if (box == nullptr || closeRequests < 2) return;
+        // The question is on screen and the waiting close has been tried: the window
+        // must still be whole while the box that runs on its stack is open.
+        user.Stop();
+        windowWholeWhenAnswered =
+            !frame->IsBeingDeleted() && wxPendingDelete.Find(frame) == nullptr;
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+    });
+    user.Start(20);
+    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    RealModalScope realDialogs;
+    const int destroyed = RunUntilDestroyed(frame);
+    user.Stop();
+
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(windowWholeWhenAnswered);
+    EXPECT_EQ(destroyed, 1);
+    // Answered No: the list is saved as it was, once the box had gone.
+    EXPECT_EQ(ReadBytes("websites.txt"), held + "\n");
     EXPECT_TRUE(wxTopLevelWindows.empty());
 }

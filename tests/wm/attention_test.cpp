@@ -1,0 +1,99 @@
+// A change found while the user works in another window: the main window asks for
+// attention (the urgency hint, which the window manager shows), and keeps asking until
+// the user comes back to it.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/time.h>
+
+#include "app/desktop.h"
+#include "tests/support/dialog_expectations.h"
+#include "tests/support/fr_access.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/main_window.h"
+#include "tests/support/test_server.h"
+#include "tests/wm/active_window.h"
+
+// Last: the X headers define names such as None that clash with the test framework's.
+#include <gdk/gdkx.h>
+
+namespace {
+
+// Whether the X window of `window` carries the urgency hint, as pagers and task bars read it.
+bool AsksForAttention(wxTopLevelWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    if (gdk == nullptr) return false;
+    Display* display = GDK_WINDOW_XDISPLAY(gdk);
+    XWMHints* hints = XGetWMHints(display, GDK_WINDOW_XID(gdk));
+    if (hints == nullptr) return false;
+    const bool urgent = (hints->flags & XUrgencyHint) != 0;
+    XFree(hints);
+    return urgent;
+}
+
+bool WaitUntilAsking(wxTopLevelWindow* window, bool asking, int limitMs) {
+    const wxLongLong deadline = wxGetLocalTimeMillis() + limitMs;
+    while (AsksForAttention(window) != asking && wxGetLocalTimeMillis() < deadline) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+    return AsksForAttention(window) == asking;
+}
+
+class AttentionTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        server.Start();
+        saved = TheDesktop();
+        TheDesktop().beep = [] {};
+        TheDesktop().openBrowser = [](const wxString&) { return true; };
+        TheDesktop().notify = [](const wxString&, const wxString&) {};
+    }
+    void TearDown() override {
+        TheDesktop() = saved;
+        GuiTest::TearDown();
+    }
+
+    TestServer server;
+    Desktop saved;
+};
+
+}  // namespace
+
+TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilTheyComeBack) {
+    const std::string site = server.Url("/p");
+    server.SetPage("/p", "<p>alt</p>");
+    FR* frame = OpenMainWindow({site});
+    ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
+    auto* elsewhere = new wxFrame(nullptr, wxID_ANY, "Anderes Programm");
+    elsewhere->Show();
+    ASSERT_TRUE(WaitUntilSettledOn(elsewhere)) << "active: " << ActiveWindowTitle();
+    EXPECT_FALSE(AsksForAttention(frame));
+
+    // The hour runs out in the program's own event loop, as it does for the user.
+    server.SetPage("/p", "<p>neu</p>");
+    wxTEST_DIALOG(
+        {
+            wxGUIEventLoop loop;
+            frame->CallAfter([frame, &loop] {
+                frame->Watch().SetTimeLeft(0, 1);
+                wxTimerEvent tick(FRAccess::Timer(*frame));
+                frame->OnTimer(tick);
+                loop.ScheduleExit();
+            });
+            loop.Run();
+            EXPECT_TRUE(WaitUntilAsking(frame, true, 2000));
+            // Five seconds on it is still there: the user may be away for longer.
+            wxMilliSleep(5500);
+            EXPECT_TRUE(WaitUntilAsking(frame, true, 500));
+            TellWaitingAlerts();
+        },
+        wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));
+
+    // Back in the window, the mark goes.
+    frame->Raise();
+    ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
+    EXPECT_TRUE(WaitUntilAsking(frame, false, 2000));
+}
