@@ -12,29 +12,13 @@
 
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
+#include "watch/posix_io.h"
 
 namespace {
 
 // At most this much of the end of the file is read for the window: a file made far
 // larger by hand must not hold the window or its memory.
 constexpr off_t kMaxReadBytes = 64 * 1024 * 1024;
-
-std::string ErrnoText(const std::string& action, const std::string& path) {
-    return action + " '" + path + "': " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // Reads `size` bytes from `offset`, or fewer if the file ends first.
 bool ReadAt(int fd, off_t offset, size_t size, std::string& bytes) {

@@ -11,6 +11,7 @@
 
 #include "watch/durable_write.h"
 #include "watch/line_cursor.h"
+#include "watch/posix_io.h"
 
 std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
     std::vector<std::string_view> lines;
@@ -24,10 +25,6 @@ std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
 std::vector<std::string> SplitLines(std::string_view bytes) {
     const std::vector<std::string_view> views = SplitLineViews(bytes);
     return std::vector<std::string>(views.begin(), views.end());
-}
-
-static std::string ErrnoText(const std::string& action, const std::string& path) {
-    return action + " '" + path + "': " + std::strerror(errno);
 }
 
 FileBytes ReadFileBytes(const std::string& path) {

@@ -276,21 +276,6 @@ TEST_F(CloseDuringPassTest, CloseWhileAChangeIsAskedEndsAfterItsAnswerAndDropsTh
     EXPECT_TRUE(wxTopLevelWindows.empty());
 }
 
-namespace {
-
-GtkWidget* ShownMessageBox() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
-        GtkWidget* window = GTK_WIDGET(item->data);
-        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
-    }
-    g_list_free(windows);
-    return found;
-}
-
-}  // namespace
-
 TEST_F(CloseDuringPassTest, ACloseThatWaitedForThePassWaitsForTheQuestionAKeyOpenedToo) {
     const std::string held = server.Url("/held");
     holdFirst = false;

@@ -1,5 +1,7 @@
 #include "tests/support/ui_input.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/time.h>
 #include <wx/uiaction.h>
@@ -43,4 +45,15 @@ void PressKeyIn(wxWindow* field, int keyCode, int modifiers) {
     wxUIActionSimulator simulator;
     simulator.Char(keyCode, modifiers);
     LetEventsRun();
+}
+
+GtkWidget* ShownMessageBox() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
+    }
+    g_list_free(windows);
+    return found;
 }

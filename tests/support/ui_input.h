@@ -13,5 +13,10 @@ void LetEventsRun(int milliseconds = 100);
 
 void ClickOn(wxWindow* window, const wxPoint& offset = wxPoint(10, 10));
 void DoubleClickOn(wxWindow* window, const wxPoint& offset = wxPoint(10, 10));
+// The toolkit's native message box that is on screen, if any: such a box runs GTK's own
+// loop, where a test reaches it only through timers.
+typedef struct _GtkWidget GtkWidget;
+GtkWidget* ShownMessageBox();
+
 // Clicks into `field` to give it the keyboard focus, then presses the key.
 void PressKeyIn(wxWindow* field, int keyCode, int modifiers = wxMOD_NONE);

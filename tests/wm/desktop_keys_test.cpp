@@ -22,17 +22,6 @@
 
 namespace {
 
-GtkWidget* ShownMessageBox() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
-        GtkWidget* window = GTK_WIDGET(item->data);
-        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) found = window;
-    }
-    g_list_free(windows);
-    return found;
-}
-
 // What the real delete question showed, seen once the window manager made it active.
 struct SeenBox {
     bool active = false;
