@@ -54,6 +54,17 @@ void WatchSchedule::DialogClosed() {
 
 namespace {
 
+// Whether `newer` says again what `older` said: a change of the same item file, or a page
+// of frames at the same address.
+bool SameSubject(const Alert& older, const Alert& newer) {
+    const auto* olderChange = std::get_if<ChangeAlert>(&older);
+    const auto* newerChange = std::get_if<ChangeAlert>(&newer);
+    if (olderChange && newerChange) return olderChange->fileName == newerChange->fileName;
+    const auto* olderFrames = std::get_if<FramesetAlert>(&older);
+    const auto* newerFrames = std::get_if<FramesetAlert>(&newer);
+    return olderFrames && newerFrames && olderFrames->address == newerFrames->address;
+}
+
 // `older` as it stands after a pass over `checked` that failed for `newer`.
 std::vector<FailedSite> Updated(const std::vector<FailedSite>& older,
                                 const std::vector<FailedSite>& newer,
@@ -84,6 +95,11 @@ std::optional<FailureAlert> WatchSchedule::Queue(std::vector<Alert> alerts,
             listed = true;
             continue;
         }
+        // A dialog left waiting for hours must not pile up one alert a pass for the same
+        // site: the newest tells what the site says now. The older one's positions are
+        // in the file still watched, and in the history.
+        std::erase_if(m_alerts,
+                      [&alert](const Alert& waiting) { return SameSubject(waiting, alert); });
         m_alerts.push_back(std::move(alert));
     }
     if (!listed && checked.empty()) return std::nullopt;

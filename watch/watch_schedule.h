@@ -53,7 +53,9 @@ public:
     void DialogOpened() { ++m_dialogsOpen; }
     void DialogClosed();
 
-    // What a pass over the sites `checked` found. Only one list of failed sites waits or
+    // What a pass over the sites `checked` found. A newer change of a site replaces one of
+    // the same site that still waits, and so does a newer page of frames. Only one list of
+    // failed sites waits or
     // is on screen: what it said about the sites checked now gives way to what this pass
     // found, so a site that came back leaves it and a failure of a site checked alone
     // joins it. A list on screen that changed is handed back, to be shown in its place.

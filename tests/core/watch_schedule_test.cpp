@@ -181,6 +181,19 @@ TEST(WatchScheduleTest, WhatMayHappenAfterEachStory) {
          false,
          false,
          {}},
+        {"a dialog left open for hours: one waiting alert per site, the newest",
+         [](WatchSchedule& s) {
+             s.Queue({Change("a"), Change("b")});
+             ASSERT_TRUE(s.TakeAlert());  // a is on screen
+             s.DialogOpened();
+             for (int hour = 0; hour < 8; ++hour) s.Queue({Change("a"), Change("b"), Change("c")});
+             EXPECT_EQ(s.AlertsWaiting(), 3u);
+             s.DialogClosed();
+             s.AlertAnswered();
+         },
+         true,
+         false,
+         {"change a", "change b", "change c"}},
         {"close while a box of the program is open waits for it",
          [](WatchSchedule& s) {
              s.DialogOpened();
