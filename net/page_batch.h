@@ -10,9 +10,15 @@
 
 #include "net/fetch_result.h"
 
+// How long one site's download may take, from its own start.
+inline constexpr long kDownloadTimeoutSeconds = 5;
+// Enough for a list of fifty sites to come down in one round, few enough sockets for
+// any desktop.
+inline constexpr size_t kMaxTransfers = 64;
+
 struct BatchSettings {
-    long timeoutSeconds = 5;
-    size_t maxTransfers = 64;
+    long timeoutSeconds = kDownloadTimeoutSeconds;
+    size_t maxTransfers = kMaxTransfers;
     // What the bodies of the running transfers may hold together. Each transfer's page
     // stays within its own limit, but endless answers from many sites at once would
     // still add up to gigabytes. When the bodies pass this, a transfer holding more

@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr long kDownloadTimeoutSeconds = 5;
-// Enough for a list of fifty sites to come down in one round, few enough sockets for
-// any desktop.
-constexpr size_t kMaxTransfers = 64;
-
 // What became of one site, from the moment its page arrived until the pass ends.
 struct SiteProgress {
     std::string fileName;
@@ -196,10 +191,7 @@ private:
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
     return [whileWaiting = std::move(whileWaiting)](const std::vector<std::string>& addresses,
                                                     const PageArrival& arrived) {
-        BatchSettings settings;
-        settings.timeoutSeconds = kDownloadTimeoutSeconds;
-        settings.maxTransfers = kMaxTransfers;
-        FetchPages(addresses, settings, whileWaiting, arrived);
+        FetchPages(addresses, BatchSettings{}, whileWaiting, arrived);
     };
 }
 
