@@ -7,12 +7,17 @@
 #include <set>
 #include <utility>
 
+#include "watch/compare_worker.h"
 #include "watch/durable_write.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
 
 namespace {
+
+// Pages that came down faster than they are compared wait for the worker up to this
+// much; past it the downloads hold their pages a moment, within the batch's budget.
+constexpr size_t kWaitingPageBytes = size_t{256} << 20;
 
 // What became of one site, from the moment its page arrived until the pass ends.
 struct SiteProgress {
@@ -60,16 +65,26 @@ public:
             outcome.sharesFile = !fileNames.insert(outcome.fileName).second;
         }
         PendingWrites writes;
-        fetch(addresses, [&](size_t index, FetchResult result) {
-            Arrived(fetched.at(index), std::move(result), writes);
-        });
+        {
+            CompareWorker worker(
+                [&](size_t site, std::string page) {
+                    Examine(site, std::move(page), m_outcomes[site], writes);
+                },
+                kWaitingPageBytes);
+            fetch(addresses, [&](size_t index, FetchResult result) {
+                Arrived(fetched.at(index), std::move(result), worker);
+            });
+            worker.Finish();
+        }
         CommitWrites(writes);
         ExamineSharedFiles();
         return Report();
     }
 
 private:
-    void Arrived(size_t site, FetchResult result, PendingWrites& writes) {
+    // On the thread that drives the downloads; the worker alone touches the outcomes of
+    // the sites it was handed until it has finished.
+    void Arrived(size_t site, FetchResult result, CompareWorker& worker) {
         SiteProgress& outcome = m_outcomes[site];
         if (result.failure) {
             outcome.failure = std::move(result.failure);
@@ -79,11 +94,12 @@ private:
             outcome.heldPage = std::move(result.page);
             return;
         }
-        Examine(site, std::move(result.page), outcome, writes);
+        worker.Hand(site, std::move(result.page));
     }
 
     // Compares the page with the site's item file and stages the file to store, changed
-    // positions still watched: the user's answer is applied to it later.
+    // positions still watched: the user's answer is applied to it later. It runs on the
+    // compare worker and touches only this site's outcome, `writes` and m_staged.
     void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
         const FileBytes stored = ReadFileBytes(fileName);

@@ -2,7 +2,8 @@
 // it needs from the desktop comes through the observer.
 //
 // The pages come down together, and each is compared with its item file as soon as it
-// has arrived, so that the pass holds the pages in flight and not the whole list. What
+// has arrived, on a worker thread while the downloads go on, so that the pass holds the
+// pages in flight and not the whole list. What
 // the user sees, beeps, browser, dialogs and boxes, comes afterwards, site by site in
 // list order, once the pass is over.
 #pragma once
