@@ -28,7 +28,6 @@ require_urlwatch
 # workload.
 start_page_server --lifetime 900 --hold 8 --ports "$spread_ports"
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 now() { date +%s.%N; }
 
 # Lists the sites of workload NAME in $work/NAME.txt: COUNT pages of BYTES after DELAY

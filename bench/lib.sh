@@ -47,6 +47,18 @@ site_base() {
 # far more than a pass's 64 transfers fill at six connections each.
 spread_ports=50
 
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+
+# Lists COUNT sites of BYTES bytes at 0 ms, named PREFIX1, PREFIX2, ..., in FILE; site i
+# is on port i of the server's ports.
+list_spread_sites() {
+    local file=$1 count=$2 bytes=$3 prefix=$4
+    seq "$count" | awk -v ports="${ports[*]}" -v p="/page/0/$bytes/$prefix" '
+        BEGIN { n = split(ports, port, " ") }
+        { print "http://127.0.0.1:" port[($1 - 1) % n + 1] p $1 }' >"$file"
+}
+
 stop_page_server() {
     if [ -n "${server_pid:-}" ]; then
         kill "$server_pid" 2>/dev/null || true

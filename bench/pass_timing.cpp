@@ -7,8 +7,8 @@
 // each pass tells how many sites failed (and why, for the first few), how many dialogs
 // and other alerts it raised and how many item files it wrote.
 //
-// Usage: pass_timing [--runs N] [--dir DIR] [--sequential | --single | --fetch-only]
-//                    < sites.txt
+// Usage: pass_timing [--runs N] [--dir DIR]
+//                    [--sequential | --single | --fetch-only | --beside-fetch] < sites.txt
 //   --runs N      comparing passes after the first (default 3; 0 for the first alone)
 //   --dir DIR     keeps the item files in DIR (made when missing) instead of a fresh
 //                 temporary directory, so that a later run passes over what this one
@@ -17,6 +17,10 @@
 //   --single      times one download of the first site alone instead of passes
 //   --fetch-only  times downloads of all sites as a pass makes them, each page dropped
 //                 as it arrives: what the downloads cost without the comparing
+//   --beside-fetch  after the first pass, N rounds of one comparing pass and the same
+//                 downloads alone (in turns, which goes first), each round printed as
+//                 "round PASS_SECONDS FETCH_SECONDS RATIO"; then "median_ratio",
+//                 "min_ratio" and "max_ratio" of the rounds
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -161,6 +165,18 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     return seconds;
 }
 
+// The downloads of a pass alone, each page dropped as it arrives.
+double TimedFetch(const std::vector<std::string>& sites) {
+    size_t failed = 0;
+    const Clock::time_point start = Clock::now();
+    DownloadPages({})(sites, [&failed](size_t, FetchResult result) {
+        if (result.failure) ++failed;
+    });
+    const double seconds = SecondsSince(start);
+    std::fprintf(stderr, "  %zu sites, %zu failed (downloads alone)\n", sites.size(), failed);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,14 +193,8 @@ int main(int argc, char** argv) {
 
     if (HasFlag(argc, argv, "--fetch-only")) {
         for (int run = 0; run < std::max(runs, 1); ++run) {
-            size_t failed = 0;
-            const Clock::time_point start = Clock::now();
-            DownloadPages({})(sites, [&failed](size_t, FetchResult result) {
-                if (result.failure) ++failed;
-            });
-            timings.push_back(SecondsSince(start));
+            timings.push_back(TimedFetch(sites));
             std::printf("fetch %.3f\n", timings.back());
-            std::fprintf(stderr, "  %zu sites, %zu failed\n", sites.size(), failed);
         }
         std::printf("median %.3f\n", Median(timings));
         std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
@@ -218,6 +228,28 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(pattern);
     const bool sequential = HasFlag(argc, argv, "--sequential");
     std::printf("store %.3f\n", TimedPass(sites, sequential));
+    if (HasFlag(argc, argv, "--beside-fetch")) {
+        std::vector<double> ratios;
+        for (int run = 0; run < runs; ++run) {
+            double pass = 0;
+            double fetch = 0;
+            // Taking turns at going first spreads whatever the machine does meanwhile.
+            if (run % 2 == 0) pass = TimedPass(sites, sequential);
+            fetch = TimedFetch(sites);
+            if (run % 2 == 1) pass = TimedPass(sites, sequential);
+            ratios.push_back(pass / fetch);
+            std::printf("round %.3f %.3f %.3f\n", pass, fetch, ratios.back());
+        }
+        if (!ratios.empty()) {
+            std::printf("median_ratio %.3f\nmin_ratio %.3f\nmax_ratio %.3f\n", Median(ratios),
+                        *std::min_element(ratios.begin(), ratios.end()),
+                        *std::max_element(ratios.begin(), ratios.end()));
+        }
+        std::printf("peak_rss_mb %ld\n", PeakRssMegabytes());
+        std::filesystem::current_path(previous);
+        if (kept == nullptr) std::filesystem::remove_all(pattern);
+        return 0;
+    }
     for (int run = 0; run < runs; ++run) {
         timings.push_back(TimedPass(sites, sequential));
         std::printf("compare %.3f\n", timings.back());

@@ -43,7 +43,6 @@ require_urlwatch
 # The sites are spread over the server's ports, as a real list is over hosts.
 start_page_server --lifetime 3600 --ports "$spread_ports"
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 progress() { echo "  ... $*" >&2; }
 page_requests() { python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode().strip())' "$base/count"; }
 
@@ -58,15 +57,6 @@ with open(sys.argv[1], "ab") as log:
     seconds = time.monotonic() - start
 print("%.3f %d" % (seconds, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
 ' "$@"
-}
-
-# Lists COUNT sites of BYTES bytes at 0 ms, named PREFIX1, PREFIX2, ..., in FILE; site i
-# is on port i of the server's ports.
-make_sites() {
-    local file=$1 count=$2 bytes=$3 prefix=$4
-    seq "$count" | awk -v ports="${ports[*]}" -v p="/page/0/$bytes/$prefix" '
-        BEGIN { n = split(ports, port, " ") }
-        { print "http://127.0.0.1:" port[($1 - 1) % n + 1] p $1 }' >"$file"
 }
 
 # One pass_timing process over SITES in DIR; appends "SECONDS PEAK_MB WRITTEN FAILED".
@@ -86,7 +76,7 @@ report_count() { grep -cE "^[0-9]+\. $2: " "$1" || true; }
 declare -A result
 for count in $scale; do
     sites=$work/scale$count.txt
-    make_sites "$sites" "$count" 20480 "n${count}s"
+    list_spread_sites "$sites" "$count" 20480 "n${count}s"
     for run in $(seq "$runs"); do
         progress "$count sites, Varnwatch run $run of $runs"
         dir=$work/ours$count-$run
@@ -166,7 +156,7 @@ if [ -n "$big" ]; then
         peak_mb in_flight ratio
     for count in $big; do
         sites=$work/big$count.txt
-        make_sites "$sites" "$count" 16777216 "big${count}p"
+        list_spread_sites "$sites" "$count" 16777216 "big${count}p"
         in_flight=$((count < 64 ? count * 16 : 64 * 16))
         for run in $(seq "$big_runs"); do
             dir=$work/big$count-$run
