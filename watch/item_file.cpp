@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "net/data_files.h"
 #include "watch/durable_write.h"
 
 namespace {
@@ -42,8 +43,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // Names an item file must never take: the program's own files, in any letter case
 // (a case-insensitive file system would take them for each other).
 bool IsReserved(const std::string& fileName) {
-    return EqualsIgnoringCase(fileName, "websites.txt") || EqualsIgnoringCase(fileName, "C.TXT") ||
-           EqualsIgnoringCase(fileName, "history.txt") ||
+    return EqualsIgnoringCase(fileName, kSiteListFile) ||
+           EqualsIgnoringCase(fileName, kCookieFile) ||
+           EqualsIgnoringCase(fileName, kHistoryFile) ||
            fileName.compare(0, kTemporaryFilePrefix.size(), kTemporaryFilePrefix) == 0;
 }
 
