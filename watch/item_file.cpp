@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "net/ascii_case.h"
 #include "net/data_files.h"
 #include "watch/durable_write.h"
 
@@ -34,8 +35,7 @@ std::string HashText(const std::string& bytes) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i])) return false;
     }
     return true;
 }
