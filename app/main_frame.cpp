@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "app/dialog_watch.h"
+#include "net/data_files.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
-
-namespace {
-const char kSiteListFile[] = "websites.txt";
-}
 
 FR::FR()
     : MyFrame2(NULL, wxID_ANY, wxS("Varnwatch"), wxDefaultPosition, wxSize(776, 417),

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "net/data_files.h"
+
 // The most bytes a page may have. Bigger answers, or endless ones, are stopped and
 // count as failed, so that no server can make a pass take all the memory there is.
 constexpr size_t kMaxPageBytes = 64 * 1024 * 1024;
@@ -73,9 +75,6 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
-
-// The cookies every download starts from, read from the working directory.
-inline constexpr char kCookieFile[] = "C.TXT";
 
 // The cookies of the file `name`, read and taken apart by libcurl as a download would
 // read them, as lines for EasyHandle::SetCookies; none when there is no such file.

@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
+#include "net/ascii_case.h"
 #include "net/easy_handle.h"
 
 namespace {
@@ -33,8 +33,7 @@ std::string HostOf(const std::string& address) {
     }
     curl_url_cleanup(url);
     if (!host || !port) return "?" + address;
-    std::transform(host->begin(), host->end(), host->begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(host->begin(), host->end(), host->begin(), LowerAsciiLetter);
     return *host + ":" + *port;
 }
 

@@ -2,17 +2,17 @@
 
 #include <array>
 
+#include "net/ascii_case.h"
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether `name` stands at `at` in any letter case and ends there as a tag name does.
 bool NameAt(std::string_view page, size_t at, std::string_view name) {
     if (page.size() - at < name.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (Lower(page[at + i]) != name[i]) return false;
+        if (LowerAsciiLetter(page[at + i]) != name[i]) return false;
     }
     const size_t after = at + name.size();
     if (after == page.size()) return true;
@@ -54,7 +54,7 @@ std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page) {
     size_t at = 0;
     while ((at = page.find('<', at)) != npos) {
         // Most tags are none of these: one byte tells.
-        const char first = at + 1 < page.size() ? Lower(page[at + 1]) : '\0';
+        const char first = at + 1 < page.size() ? LowerAsciiLetter(page[at + 1]) : '\0';
         if (first != '!' && first != 's' && first != 'n') {
             ++at;
             continue;

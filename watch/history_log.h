@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr char kHistoryFile[] = "history.txt";
+#include "net/data_files.h"
+
 // The file keeps the newest kHistoryKeptLines; it is cut back to them whenever an
 // append takes it past kHistoryMaxLines, so that it is not rewritten on every pass.
 inline constexpr size_t kHistoryKeptLines = 10000;

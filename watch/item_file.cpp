@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "net/ascii_case.h"
+#include "net/data_files.h"
 #include "watch/durable_write.h"
 
 namespace {
@@ -33,8 +35,7 @@ std::string HashText(const std::string& bytes) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i])) return false;
     }
     return true;
 }
@@ -42,8 +43,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // Names an item file must never take: the program's own files, in any letter case
 // (a case-insensitive file system would take them for each other).
 bool IsReserved(const std::string& fileName) {
-    return EqualsIgnoringCase(fileName, "websites.txt") || EqualsIgnoringCase(fileName, "C.TXT") ||
-           EqualsIgnoringCase(fileName, "history.txt") ||
+    return EqualsIgnoringCase(fileName, kSiteListFile) ||
+           EqualsIgnoringCase(fileName, kCookieFile) ||
+           EqualsIgnoringCase(fileName, kHistoryFile) ||
            fileName.compare(0, kTemporaryFilePrefix.size(), kTemporaryFilePrefix) == 0;
 }
 

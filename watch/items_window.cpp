@@ -40,7 +40,7 @@ void SS::FillList() {
     items.reserve(m_lines.size());
     for (const std::string& line : m_lines) {
         // Shown as the user reads it; the file keeps its bytes (m_lines).
-        items.push_back(ItemToDisplay(std::string_view(line).substr(line.empty() ? 0 : 1)));
+        items.push_back(ItemToDisplay(ItemLineForItemsWindow(line).text));
     }
     // One measured row stands for all: a page of tens of thousands of items shows at once.
     UseUniformRows(m_checkListItems);
@@ -49,9 +49,8 @@ void SS::FillList() {
     m_checkListItems->SetMinSize(FromDIP(wxSize(200, 100)));
     m_checkListItems->Freeze();
     m_checkListItems->Append(items);
-    // An empty line has no flag; the search pass reads it as watched, and so do we.
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].empty() || m_lines[i][0] != '0') m_checkListItems->Check(i);
+        if (ItemLineForItemsWindow(m_lines[i]).watched()) m_checkListItems->Check(i);
     }
     m_checkListItems->Thaw();
 }

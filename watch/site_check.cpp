@@ -1,5 +1,6 @@
 #include "watch/site_check.h"
 
+#include "watch/item_file.h"
 #include "watch/normalise.h"
 
 void SiteCheck::Answer(bool keepWatching) {
@@ -9,26 +10,25 @@ void SiteCheck::Answer(bool keepWatching) {
 char SiteChecker::Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
                         size_t flagAt) {
     const size_t position = m_position++;
-    const bool stored = !storedLine.empty();
-    const char none[] = {inCode ? '0' : '1', '\0'};
-    const std::string_view line = stored ? storedLine : std::string_view(none, 1);
+    const ItemLine stored = ItemLineForPass(storedLine, inCode ? '0' : '1');
+    const char none[] = {stored.flag, '\0'};
+    const std::string_view line = storedLine.empty() ? std::string_view(none, 1) : storedLine;
 
-    // The whole stored line is searched, flag included: an item that is part of the old
-    // text does not count as changed.
+    // The whole stored line is searched, flag included (an empty line as the flag it
+    // takes): an item that is part of the old text does not count as changed.
     // Mostly the line holds the very item behind its flag.
-    const bool changed = !m_newSite && line[0] == '1' && line.substr(1) != normalised &&
+    const bool changed = !m_newSite && stored.watched() && stored.text != normalised &&
                          line.find(normalised) == std::string_view::npos;
     if (changed) {
         ChangeList& changes = m_check.changes;
         if (changes.empty()) m_check.askedFlag = flagAt;
         if (changes.listed.size() < ChangeList::kMaxListed) {
-            changes.listed.push_back(
-                {position, std::string(stored ? line.substr(1) : ""), std::string(normalised)});
+            changes.listed.push_back({position, std::string(stored.text), std::string(normalised)});
         } else {
             ++changes.unlisted;
         }
     }
-    return line[0];
+    return stored.flag;
 }
 
 SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const NextItem& nextItem,

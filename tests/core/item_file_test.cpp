@@ -79,3 +79,42 @@ TEST(ItemFileName, NeverNamesOneOfTheProgramsOwnFiles) {
     EXPECT_EQ(ItemFileName("history2"), "history2.txt");
     EXPECT_EQ(ItemFileName("varnwatch-abcdef"), "varnwatch-abcdef.txt");
 }
+
+TEST(ItemLine, PassAndItemsWindowReadTheSameLines) {
+    // The pass watches only '1' and keeps any other flag byte; the window ticks all but
+    // '0' and writes '1' or '0'. An empty line takes the flag a new position gets in the
+    // pass (here '1' outside code, '0' in code) and shows ticked in the window.
+    struct Case {
+        std::string_view line;
+        char passFlag, passFlagInCode;
+        char windowFlag;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"1abc", '1', '1', '1', "abc"},
+        {"0def", '0', '0', '0', "def"},
+        {"xghi", 'x', 'x', '1', "ghi"},
+        {"\xff"
+         "1abc",
+         '\xff', '\xff', '1', "1abc"},
+        {" 0", ' ', ' ', '1', "0"},
+        {"", '1', '0', '1', ""},
+        {"1", '1', '1', '1', ""},
+        {"0", '0', '0', '0', ""},
+        {"x", 'x', 'x', '1', ""},
+    };
+    for (const Case& c : cases) {
+        const ItemLine pass = ItemLineForPass(c.line, '1');
+        const ItemLine passInCode = ItemLineForPass(c.line, '0');
+        const ItemLine window = ItemLineForItemsWindow(c.line);
+        EXPECT_EQ(pass.flag, c.passFlag) << c.line;
+        EXPECT_EQ(passInCode.flag, c.passFlagInCode) << c.line;
+        EXPECT_EQ(window.flag, c.windowFlag) << c.line;
+        EXPECT_EQ(pass.text, c.text) << c.line;
+        EXPECT_EQ(passInCode.text, c.text) << c.line;
+        EXPECT_EQ(window.text, c.text) << c.line;
+    }
+    // The odd flag is where they part: not watched by the pass, ticked in the window.
+    EXPECT_FALSE(ItemLineForPass("xghi", '1').watched());
+    EXPECT_TRUE(ItemLineForItemsWindow("xghi").watched());
+}

@@ -1,0 +1,15 @@
+// The names of the program's own files in the folder it works in, each spelt once. They
+// live in net/, which the rest of the program includes and which includes none of it:
+// the downloads need one of them (the cookies), the rest of the program knows them all
+// (an item file must never take one of their names).
+#pragma once
+
+// The user's list of addresses, one a line.
+inline constexpr char kSiteListFile[] = "websites.txt";
+
+// The cookies every download starts from, read from the working directory and never
+// written.
+inline constexpr char kCookieFile[] = "C.TXT";
+
+// A record of what changed: one line per changed watched position.
+inline constexpr char kHistoryFile[] = "history.txt";
