@@ -10,6 +10,7 @@
 #include "app/dialog_watch.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
+#include "varnwatch_version.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
 
@@ -21,7 +22,7 @@ FR::FR()
     : MyFrame2(NULL, wxID_ANY, wxS("Varnwatch"), wxDefaultPosition, wxSize(776, 417),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     SetIcon(VarnIcon());
-    m_version = wxS("1.0.0");
+    m_version = wxString::FromAscii(VARNWATCH_VERSION);
     m_language = 0;
     m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
