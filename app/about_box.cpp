@@ -44,9 +44,9 @@ GtkWidget* ShownAboutBox() {
 wxAboutDialogInfo FR::AboutInfo() const {
     wxAboutDialogInfo info;
     info.SetIcon(VarnIcon());
-    info.SetName(Text(0));
+    info.SetName(Text(Msg::programName));
     info.SetVersion(m_version);
-    info.SetDescription(Text(80));
+    info.SetDescription(Text(Msg::description));
     info.SetCopyright(CopyrightOf(LicenceText()));
     info.SetLicence(wxString::FromUTF8(LicenceText()));
     return info;

@@ -1,9 +1,9 @@
 #include "app/app.h"
 
-#include "app/dialog_watch.h"
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include "app/dialog_watch.h"
 
 #include "app/main_frame.h"
 #include "app/message_table.h"
@@ -23,15 +23,15 @@ constexpr std::chrono::seconds kFrontAnswerWait(3);
 constexpr int kFrontRequestPollMs = 300;
 
 // A text of the message table before the main window exists.
-wxString StartMessage(int index, const wxString& argument) {
+wxString StartMessage(Msg name, const wxString& argument) {
     MessageTable messages;
     FillMessageTable(messages, 0);  // German, like the main window
-    wxString text = messages[index];
+    wxString text = messages[Index(name)];
     text.Replace(wxS("%1%"), argument);
     return text;
 }
 
-wxString Caption() { return StartMessage(0, wxString()); }
+wxString Caption() { return StartMessage(Msg::programName, wxString()); }
 
 // Brings the program's windows forward, the main window first, so that an items window
 // or a dialog stays in front of it. A main window that is not shown yet (its first pass
@@ -60,8 +60,8 @@ bool App::OnInit() {
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);
     if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
-        wxMessageBox(StartMessage(62, BytesToDisplay(m_folderLock->error())), Caption(),
-                     wxOK | wxICON_ERROR);
+        wxMessageBox(StartMessage(Msg::lockFailed, BytesToDisplay(m_folderLock->error())),
+                     Caption(), wxOK | wxICON_ERROR);
         return false;
     }
     if (m_folderLock->outcome() == FolderLock::Outcome::heldElsewhere) {
@@ -85,7 +85,8 @@ bool App::OnInit() {
 // Ends without touching a file of the folder: no main window, no pass, no list.
 void App::HandOver() {
     if (AskToComeToFront(kDataFolder, kFrontAnswerWait)) return;
-    wxMessageBox(StartMessage(61, wxGetCwd()), Caption(), wxOK | wxICON_INFORMATION);
+    wxMessageBox(StartMessage(Msg::alreadyRunning, wxGetCwd()), Caption(),
+                 wxOK | wxICON_INFORMATION);
 }
 
 int App::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }

@@ -52,8 +52,9 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
     // "No" is the default: deleting is the answer that loses something. The buttons'
     // texts come from the message table: the toolkit's stock labels are German only
     // where its translations happen to be installed.
-    wxMessageDialog question(this, Text(1), Text(0), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    question.SetYesNoLabels(Text(41), Text(42));
+    wxMessageDialog question(this, Text(Msg::deleteQuestion), Text(Msg::programName),
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(Text(Msg::yes), Text(Msg::no));
     if (selected != wxNOT_FOUND) question.SetExtendedMessage(m_listBoxSites->GetString(selected));
     if (question.ShowModal() != wxID_YES) return;
     if (selected == wxNOT_FOUND) return;

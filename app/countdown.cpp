@@ -15,8 +15,7 @@ wxString TwoDigits(int value) {
 // The pass runs on time whatever window is open: what it finds waits for the user.
 void FR::OnTimer(wxTimerEvent&) {
     if (m_watch.Tick()) RunDueWork();
-    const wxString none;
     SetStatusText(
-        Message(6, TwoDigits(m_watch.MinutesLeft()), TwoDigits(m_watch.SecondsLeft()), none, none),
+        Message(Msg::countdown, TwoDigits(m_watch.MinutesLeft()), TwoDigits(m_watch.SecondsLeft())),
         0);
 }

@@ -5,10 +5,9 @@
 
 wxString FR::DescribeFailures(const std::vector<FailedSite>& failed) const {
     if (failed.empty()) return wxString();
-    const wxString none;
     wxString text = failed.size() == 1
-                        ? Text(81)
-                        : Message(82, wxString::Format("%zu", failed.size()), none, none, none);
+                        ? Text(Msg::oneFailed)
+                        : Message(Msg::manyFailed, wxString::Format("%zu", failed.size()));
     text += wxS("\n");
     for (const FailedSite& site : failed) text += wxS("\n") + DescribeFailure(site);
     return text;

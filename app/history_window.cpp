@@ -43,7 +43,8 @@ public:
                 break;
             case 2:
                 // As the change dialog says it: a position that held nothing says so.
-                value = entry.before.empty() ? m_frame.Text(53) : ItemToDisplay(entry.before);
+                value =
+                    entry.before.empty() ? m_frame.Text(Msg::noItem) : ItemToDisplay(entry.before);
                 break;
             default:
                 value = ItemToDisplay(entry.now);
@@ -90,12 +91,13 @@ HistoryWindow::HistoryWindow(FR* frame, std::vector<HistoryEntry> entries)
       m_history(new HistoryModel(*frame, std::move(entries))),
       m_states(new StatesModel) {
     m_staticTextSites->SetLabel(wxS("Websites"));
-    m_staticTextHistory->SetLabel(m_frame->Text(68));
-    const int siteTitles[] = {70, 73, 74};
+    m_staticTextHistory->SetLabel(m_frame->Text(Msg::historyItem));
+    const Msg siteTitles[] = {Msg::siteColumn, Msg::checked, Msg::outcomeColumn};
     for (unsigned i = 0; i < 3; ++i) {
         m_dataViewSites->GetColumn(i)->SetTitle(m_frame->Text(siteTitles[i]));
     }
-    const int historyTitles[] = {69, 70, 71, 72};
+    const Msg historyTitles[] = {Msg::timeColumn, Msg::siteColumn, Msg::beforeColumn,
+                                 Msg::nowColumn};
     for (unsigned i = 0; i < 4; ++i) {
         m_dataViewHistory->GetColumn(i)->SetTitle(m_frame->Text(historyTitles[i]));
     }

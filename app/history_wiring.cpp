@@ -64,22 +64,21 @@ void FR::ShowSiteStates() {
 }
 
 wxString FR::DescribeOutcome(const SiteState& state) const {
-    const wxString none;
     const wxString count = wxString::Format("%zu", state.count);
     switch (state.outcome) {
         case SiteOutcome::unchanged:
-            return Text(75);
+            return Text(Msg::unchanged);
         case SiteOutcome::changed:
-            return Message(76, count, none, none, none);
+            return Message(Msg::changedItems, count);
         case SiteOutcome::newSite:
-            return Message(77, count, none, none, none);
+            return Message(Msg::newSite, count);
         case SiteOutcome::failed:
             break;
     }
-    return Text(78) + wxS(" ") + DescribeReason(state.failure);
+    return Text(Msg::downloadFailed) + wxS(" ") + DescribeReason(state.failure);
 }
 
 wxString FR::DescribeState(const SiteState& state) const {
-    return Text(73) + wxS(" ") + wxString::FromUTF8(LocalTimeText(state.checked)) + wxS(": ") +
-           DescribeOutcome(state);
+    return Text(Msg::checked) + wxS(" ") + wxString::FromUTF8(LocalTimeText(state.checked)) +
+           wxS(": ") + DescribeOutcome(state);
 }

@@ -11,6 +11,7 @@
 #include "net/data_files.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
+#include "varnwatch_version.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
 
@@ -18,7 +19,7 @@ FR::FR()
     : MyFrame2(NULL, wxID_ANY, wxS("Varnwatch"), wxDefaultPosition, wxSize(776, 417),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     SetIcon(VarnIcon());
-    m_version = wxS("1.0.0");
+    m_version = wxString::FromAscii(VARNWATCH_VERSION);
     m_language = 0;
     m_timer.Connect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
     Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
@@ -40,16 +41,16 @@ FR::FR()
     UseVarnIconForEveryWindow();
     SetLanguageTexts();
 
-    SetTitle(Text(0) + wxS(" - ") + m_version);
-    m_menubar->SetMenuLabel(0, Text(67));
-    m_menuItemHistory->SetItemLabel(Text(68) + wxS("\tCtrl+H"));
-    m_menubar->SetMenuLabel(1, Text(14));
-    m_menuItemInfo->SetItemLabel(Text(15));
-    m_textCtrlUrl->SetToolTip(Text(9));
-    m_buttonAdd->SetLabel(Text(10));
-    m_buttonDelete->SetLabel(Text(11));
-    m_buttonItems->SetLabel(Text(12));
-    m_buttonSearch->SetLabel(Text(13));
+    SetTitle(Text(Msg::programName) + wxS(" - ") + m_version);
+    m_menubar->SetMenuLabel(0, Text(Msg::viewMenu));
+    m_menuItemHistory->SetItemLabel(Text(Msg::historyItem) + wxS("\tCtrl+H"));
+    m_menubar->SetMenuLabel(1, Text(Msg::helpMenu));
+    m_menuItemInfo->SetItemLabel(Text(Msg::infoItem));
+    m_textCtrlUrl->SetToolTip(Text(Msg::urlTip));
+    m_buttonAdd->SetLabel(Text(Msg::addButton));
+    m_buttonDelete->SetLabel(Text(Msg::deleteButton));
+    m_buttonItems->SetLabel(Text(Msg::itemsButton));
+    m_buttonSearch->SetLabel(Text(Msg::searchButton));
     // The labels above are wider than the layout's placeholders: the window may shrink
     // only as far as its controls still fit with them.
     SetMinClientSize(GetSizer()->GetMinSize());
@@ -106,7 +107,7 @@ void FR::SiteListChanged() {
     // by it; the user must know that the change will not last.
     if (m_toldListUnsaved) return;
     m_toldListUnsaved = true;
-    wxMessageBox(Text(40), Text(0), wxOK | wxICON_WARNING, this);
+    wxMessageBox(Text(Msg::listUnsaved), Text(Msg::programName), wxOK | wxICON_WARNING, this);
 }
 
 void FR::SaveSiteList() {

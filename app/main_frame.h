@@ -4,12 +4,12 @@
 
 #include <wx/timer.h>
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/focus_keeper.h"
+#include "app/message_table.h"
 #include "ui/main_frame_layout.h"
 #include "watch/site_state.h"
 #include "watch/watch_schedule.h"
@@ -25,12 +25,11 @@ public:
     ~FR();
 
     void SetLanguageTexts();
-    wxString Message(int index, const wxString& a1, const wxString& a2, const wxString& a3,
-                     const wxString& a4) const;
+    // The message with its placeholders "%1%" to "%4%" filled; those not given vanish.
+    wxString Message(Msg name, const wxString& a1 = wxString(), const wxString& a2 = wxString(),
+                     const wxString& a3 = wxString(), const wxString& a4 = wxString()) const;
     // A message without placeholders.
-    wxString Text(int index) const {
-        return Message(index, wxString(), wxString(), wxString(), wxString());
-    }
+    wxString Text(Msg name) const { return Message(name); }
     // A pass over every listed site, now or, while a pass runs, right after it.
     void Search();
     void OnTimer(wxTimerEvent& event);
@@ -107,7 +106,7 @@ private:
 
     wxTimer m_timer;
     WatchSchedule m_watch;
-    std::array<wxString, 99> m_messages;
+    MessageTable m_messages;
     wxString m_version;
     int m_language;
     // Set when websites.txt exists but could not be read: the list on screen must then

@@ -4,6 +4,70 @@
 #include <wx/string.h>
 
 #include <array>
+#include <cstddef>
+
+// The messages by name. The value is the message's place in the table; the places stay
+// as they are, so a message keeps its number whatever is added around it.
+enum class Msg : int {
+    programName = 0,
+    deleteQuestion = 1,
+    searching = 2,
+    framesFound = 3,
+    changeFound = 4,
+    siteFailed = 5,
+    countdown = 6,
+    keepWatching = 7,
+    itemsHint = 8,
+    urlTip = 9,
+    addButton = 10,
+    deleteButton = 11,
+    itemsButton = 12,
+    searchButton = 13,
+    helpMenu = 14,
+    infoItem = 15,
+    listUnsaved = 40,
+    yes = 41,
+    no = 42,
+    reasonBadAddress = 43,
+    reasonHostNotFound = 44,
+    reasonRefused = 45,
+    reasonTimedOut = 46,
+    reasonServerError = 47,
+    reasonTooLarge = 48,
+    reasonTooManyRedirects = 49,
+    reasonRedirectNotWeb = 50,
+    reasonTransfer = 51,
+    beforeHeading = 52,
+    noItem = 53,
+    otherChanges = 54,
+    arrow = 55,
+    andMore = 56,
+    reasonNotFound = 57,
+    reasonForbidden = 58,
+    reasonTooManyRequests = 59,
+    reasonTurnedDown = 60,
+    alreadyRunning = 61,
+    lockFailed = 62,
+    changeNotice = 64,
+    viewMenu = 67,
+    historyItem = 68,
+    timeColumn = 69,
+    siteColumn = 70,
+    beforeColumn = 71,
+    nowColumn = 72,
+    checked = 73,
+    outcomeColumn = 74,
+    unchanged = 75,
+    changedItems = 76,
+    newSite = 77,
+    downloadFailed = 78,
+    historyUnwritable = 79,
+    description = 80,
+    oneFailed = 81,
+    manyFailed = 82,
+};
+
+constexpr std::size_t Index(Msg name) { return static_cast<std::size_t>(name); }
 
 using MessageTable = std::array<wxString, 99>;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/main_frame.h"
+#include "net/easy_handle.h"
+#include "net/page_batch.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
 
@@ -12,84 +14,98 @@ namespace {
 // positions; the history keeps them all.
 constexpr size_t kChangesShown = 50;
 
+// The page limit is told in megabytes of 1024 x 1024 bytes, which it is a whole number of.
+constexpr size_t kMegabyte = 1024 * 1024;
+static_assert(kMaxPageBytes % kMegabyte == 0);
+
 // The answers a user can act on have lines of their own; any other refusal says its
 // status.
-int ClientErrorMessage(long status) {
+Msg ClientErrorMessage(long status) {
     switch (status) {
         case 404:
-            return 57;
+            return Msg::reasonNotFound;
         case 403:
-            return 58;
+            return Msg::reasonForbidden;
         case 429:
-            return 59;
+            return Msg::reasonTooManyRequests;
         default:
-            return 60;
+            return Msg::reasonTurnedDown;
     }
 }
 
-int ReasonMessage(const DownloadFailure& failure) {
+Msg ReasonMessage(const DownloadFailure& failure) {
     using Reason = DownloadFailure::Reason;
     switch (failure.reason) {
         case Reason::badAddress:
-            return 43;
+            return Msg::reasonBadAddress;
         case Reason::hostNotFound:
-            return 44;
+            return Msg::reasonHostNotFound;
         case Reason::refused:
-            return 45;
+            return Msg::reasonRefused;
         case Reason::timedOut:
-            return 46;
+            return Msg::reasonTimedOut;
         case Reason::serverError:
-            return 47;
+            return Msg::reasonServerError;
         case Reason::clientError:
             return ClientErrorMessage(failure.status);
         case Reason::tooLarge:
-            return 48;
+            return Msg::reasonTooLarge;
         case Reason::tooManyRedirects:
-            return 49;
+            return Msg::reasonTooManyRedirects;
         case Reason::redirectNotWeb:
-            return 50;
+            return Msg::reasonRedirectNotWeb;
         case Reason::other:
             break;
     }
-    return 51;
+    return Msg::reasonTransfer;
+}
+
+// What fills the reason's "%1%": the status, the limit that was passed, or libcurl's words.
+wxString ReasonDetail(const DownloadFailure& failure) {
+    using Reason = DownloadFailure::Reason;
+    switch (failure.reason) {
+        case Reason::serverError:
+        case Reason::clientError:
+            return wxString::Format("%ld", failure.status);
+        case Reason::timedOut:
+            return wxString::Format("%ld", kDownloadTimeoutSeconds);
+        case Reason::tooLarge:
+            return wxString::Format("%zu", kMaxPageBytes / kMegabyte);
+        case Reason::tooManyRedirects:
+            return wxString::Format("%ld", kMaxRedirects);
+        default:
+            return wxString::FromUTF8(failure.detail);
+    }
 }
 
 }  // namespace
 
 wxString FR::DescribeReason(const DownloadFailure& failure) const {
-    const wxString none;
-    using Reason = DownloadFailure::Reason;
-    const bool hasStatus =
-        failure.reason == Reason::serverError || failure.reason == Reason::clientError;
-    const wxString detail =
-        hasStatus ? wxString::Format("%ld", failure.status) : wxString::FromUTF8(failure.detail);
-    return Message(ReasonMessage(failure), detail, none, none, none);
+    return Message(ReasonMessage(failure), ReasonDetail(failure));
 }
 
 wxString FR::DescribeFailure(const FailedSite& site) const {
-    const wxString none;
-    return Message(5, BytesToDisplay(site.address), none, none, none) +
-           DescribeReason(site.failure) + wxS("\n");
+    return Message(Msg::siteFailed, BytesToDisplay(site.address)) + DescribeReason(site.failure) +
+           wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
-    const wxString none;
     const auto before = [this](const ItemChange& change) {
-        return change.before.empty() ? Text(53) : ItemToDisplay(change.before);
+        return change.before.empty() ? Text(Msg::noItem) : ItemToDisplay(change.before);
     };
     const ItemChange& asked = changes.listed.front();
-    wxString text = Message(4, BytesToDisplay(address), ItemToDisplay(asked.now), none, none);
-    text += Text(52) + wxS("\n") + before(asked) + wxS("\n");
+    wxString text = Message(Msg::changeFound, BytesToDisplay(address), ItemToDisplay(asked.now));
+    text += Text(Msg::beforeHeading) + wxS("\n") + before(asked) + wxS("\n");
     if (changes.listed.size() > 1) {
-        text += wxS("\n") + Text(54) + wxS("\n");
+        text += wxS("\n") + Text(Msg::otherChanges) + wxS("\n");
         const size_t shown = std::min(changes.listed.size(), kChangesShown);
         for (size_t i = 1; i < shown; ++i) {
             const ItemChange& change = changes.listed[i];
-            text += before(change) + Text(55) + ItemToDisplay(change.now) + wxS("\n");
+            text += before(change) + Text(Msg::arrow) + ItemToDisplay(change.now) + wxS("\n");
         }
         const size_t rest = changes.listed.size() - shown + changes.unlisted;
         if (rest > 0) {
-            text += Message(56, wxString::Format("%zu", rest), none, none, none) + wxS("\n");
+            text += Message(Msg::andMore, wxString::Format("%zu", rest)) + wxS("\n");
         }
     }
     return text;

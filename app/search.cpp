@@ -58,12 +58,12 @@ public:
         return dialog.ShowModal() == 1;
     }
     void ReportFrameset(const std::string& address) override {
-        const wxString none;
-        wxMessageBox(m_frame.Message(3, BytesToDisplay(address), none, none, none), m_frame.Text(0),
-                     wxOK | wxICON_INFORMATION, &m_frame);
+        wxMessageBox(m_frame.Message(Msg::framesFound, BytesToDisplay(address)),
+                     m_frame.Text(Msg::programName), wxOK | wxICON_INFORMATION, &m_frame);
     }
     void ReportFailures(const std::vector<FailedSite>& failed) override {
-        FailureDialog box(&m_frame, m_frame.Text(0), m_frame.DescribeFailures(failed));
+        FailureDialog box(&m_frame, m_frame.Text(Msg::programName),
+                          m_frame.DescribeFailures(failed));
         m_frame.m_failureDialog = &box;
         box.ShowModal();
         m_frame.m_failureDialog = nullptr;
@@ -72,9 +72,8 @@ public:
         wxLogError("%s", BytesToDisplay(message));
     }
     void ReportHistoryUnwritable(const std::string& error) override {
-        const wxString none;
-        wxMessageBox(m_frame.Message(79, BytesToDisplay(error), none, none, none), m_frame.Text(0),
-                     wxOK | wxICON_WARNING, &m_frame);
+        wxMessageBox(m_frame.Message(Msg::historyUnwritable, BytesToDisplay(error)),
+                     m_frame.Text(Msg::programName), wxOK | wxICON_WARNING, &m_frame);
     }
 
 private:
@@ -169,7 +168,7 @@ void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
         m_timer.Stop();
         m_timer.Start(1000, wxTIMER_CONTINUOUS);
     }
-    SetStatusText(Text(2), 0);
+    SetStatusText(Text(Msg::searching), 0);
 
     PassObserver observer;
     PassResult result =
@@ -194,7 +193,8 @@ void FR::Announce(const std::vector<Alert>& alerts) {
         if (item.length() > kNotifiedItemCharacters) {
             item = item.Left(kNotifiedItemCharacters - 1) + wxS("…");
         }
-        TheDesktop().notify(Text(64), BytesToDisplay(change->address) + wxS("\n") + item);
+        TheDesktop().notify(Text(Msg::changeNotice),
+                            BytesToDisplay(change->address) + wxS("\n") + item);
     }
     // The beep alone is easily missed by someone working in another window. A window
     // not shown yet (the first pass) is about to appear anyway, and has nothing to mark;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/data_files.h"
+#include "varnwatch_version.h"
 
 // The most bytes a page may have. Bigger answers, or endless ones, are stopped and
 // count as failed, so that no server can make a pass take all the memory there is.
@@ -21,7 +22,7 @@ constexpr long kMaxRedirects = 20;
 
 // Who asks, and in which languages the user reads: sent with every request, so that a
 // server can tell the program's requests apart and answer in German where it can.
-inline constexpr char kUserAgent[] = "Varnwatch/1.0.0";
+inline constexpr char kUserAgent[] = "Varnwatch/" VARNWATCH_VERSION;
 inline constexpr char kAcceptLanguage[] = "Accept-Language: de-DE,de;q=0.9,en;q=0.5";
 
 class EasyHandle {

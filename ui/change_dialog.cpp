@@ -15,7 +15,7 @@ CF::CF(FR* frame, const wxString& changeText)
     m_changeText = changeText;
     // As text, not as a label: an "&" in an address or item is no mnemonic marker.
     m_staticTextMessage->SetLabelText(m_changeText);
-    m_checkBoxWatch->SetLabel(m_frame->Text(7));
+    m_checkBoxWatch->SetLabel(m_frame->Text(Msg::keepWatching));
     FitMessage();
     // Only now: the dialog's final size decides where its centre goes.
     CentreOverParent(this);

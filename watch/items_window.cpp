@@ -14,7 +14,7 @@ SS::SS(FR* frame, const wxString& address)
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     m_frame = frame;
     m_siteFile = ItemFileName(DisplayToBytes(address));
-    m_staticTextHint->SetLabel(m_frame->Text(8));
+    m_staticTextHint->SetLabel(m_frame->Text(Msg::itemsHint));
     // As text, not as a label: an "&" in the address is no mnemonic marker.
     m_staticTextWebsite->SetLabelText(wxS("\n") + address);
     // The heading may be shortened to the window's width; the whole address stays readable.

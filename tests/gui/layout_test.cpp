@@ -1,10 +1,12 @@
-// The three layouts on their own: controls in tab order, texts, names, sizer behaviour,
-// and handlers that let every event pass on.
+// The layouts on their own: controls in tab order, the texts that stay, names, sizer
+// behaviour, and handlers that let every event pass on. The texts the windows put in
+// from the message table are checked on the real windows (MessageTableTest).
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 
 #include <memory>
+#include <optional>
 
 #include "tests/support/gui_test.h"
 #include "tests/support/ui_input.h"
@@ -17,9 +19,11 @@ namespace {
 
 struct Control {
     wxString className;
-    wxString label;
+    std::optional<wxString> label;  // none: the window that uses the layout sets it
     wxString name;
 };
+
+const std::optional<wxString> kSetByWindow;
 
 std::vector<Control> Describe(wxWindow* panel) {
     std::vector<Control> controls;
@@ -35,7 +39,9 @@ void ExpectControls(wxWindow* panel, const std::vector<Control>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(actual[i].className, expected[i].className) << i;
-        EXPECT_EQ(actual[i].label, expected[i].label) << i;
+        if (expected[i].label) {
+            EXPECT_EQ(actual[i].label, *expected[i].label) << i;
+        }
         EXPECT_EQ(actual[i].name, expected[i].name) << i;
     }
 }
@@ -66,14 +72,6 @@ struct HistoryLayout : MyFrame3 {
     using MyFrame3::m_dataViewHistory, MyFrame3::m_dataViewSites, MyFrame3::m_panel;
 };
 
-std::vector<wxString> ColumnTitles(wxDataViewCtrl* list) {
-    std::vector<wxString> titles;
-    for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
-        titles.push_back(list->GetColumn(i)->GetTitle());
-    }
-    return titles;
-}
-
 struct DialogLayout : MyDialog1 {
     DialogLayout()
         : MyDialog1(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(530, 239),
@@ -90,24 +88,20 @@ TEST_F(LayoutTest, MainWindowControlsInTabOrder) {
     MainLayout* frame = new MainLayout;
     ExpectControls(frame->m_panel, {{"wxStaticText", "URL:", "staticText"},
                                     {"wxTextCtrl", "", "text"},
-                                    {"wxButton", "add Url to Websites", "button"},
-                                    {"wxButton", "delete Url from Websites", "button"},
-                                    {"wxButton", "set Items", "button"},
+                                    {"wxButton", kSetByWindow, "button"},
+                                    {"wxButton", kSetByWindow, "button"},
+                                    {"wxButton", kSetByWindow, "button"},
                                     {"wxStaticText", "Websites", "staticText"},
                                     {"wxListBox", "", "listBox"},
-                                    {"wxButton", "Search now", "button"}});
+                                    {"wxButton", kSetByWindow, "button"}});
     EXPECT_EQ(frame->GetName(), "frame");
     EXPECT_EQ(frame->m_panel->GetName(), "panel");
     // The countdown in the first field, the selected site's state in the second.
     EXPECT_EQ(frame->m_statusBar->GetFieldsCount(), 2);
     EXPECT_EQ(frame->m_statusBar->GetName(), "status_line");
     EXPECT_EQ(frame->m_menubar->GetMenuCount(), 2u);
-    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), "View");
-    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), "a");
-    EXPECT_EQ(frame->m_menuItemHistory->GetItemLabelText(), "History");
     ASSERT_NE(frame->m_menuItemHistory->GetAccel(), nullptr);
     EXPECT_EQ(frame->m_menuItemHistory->GetAccel()->ToString(), "Ctrl+H");
-    EXPECT_EQ(frame->m_textCtrlUrl->GetToolTipText(), "add URLs with Strg-v");
     EXPECT_FALSE(frame->m_textCtrlUrl->HasFlag(wxTE_PROCESS_ENTER));
     EXPECT_TRUE(frame->m_listBoxSites->HasFlag(wxLB_SINGLE));
     EXPECT_FALSE(frame->m_listBoxSites->HasFlag(wxLB_SORT));
@@ -156,11 +150,10 @@ TEST_F(LayoutTest, MainWindowGivesExtraRoomToListAndUrlField) {
 
 TEST_F(LayoutTest, ItemsWindowControlsInTabOrder) {
     ItemsLayout* frame = new ItemsLayout;
-    ExpectControls(frame->m_panel,
-                   {{"wxStaticText", "Website", "staticText"},
-                    {"wxCheckListBox", "", "listBox"},
-                    {"wxStaticText", "(the checked items will be watched)", "staticText"},
-                    {"wxButton", "OK", "button"}});
+    ExpectControls(frame->m_panel, {{"wxStaticText", kSetByWindow, "staticText"},
+                                    {"wxCheckListBox", "", "listBox"},
+                                    {"wxStaticText", kSetByWindow, "staticText"},
+                                    {"wxButton", "OK", "button"}});
     EXPECT_EQ(frame->GetName(), "frame");
     EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetPointSize(), 10);
@@ -191,7 +184,7 @@ TEST_F(LayoutTest, ItemsWindowGivesExtraHeightToTheList) {
 TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
     std::unique_ptr<DialogLayout> dialog(new DialogLayout);
     ExpectControls(dialog->m_panel, {{"wxScrolledWindow", "", "scrolledMessage"},
-                                     {"wxCheckBox", "watch this Item further on", "check"},
+                                     {"wxCheckBox", kSetByWindow, "check"},
                                      {"wxButton", "OK", "button"}});
     // The message sits in a window of its own, which scrolls when it is long.
     ExpectControls(dialog->m_scrolledMessage, {{"wxStaticText", "", "staticText"}});
@@ -207,13 +200,12 @@ TEST_F(LayoutTest, HistoryWindowControlsInTabOrderAndHandlersLetEventsPass) {
     HistoryLayout* frame = new HistoryLayout;
     ExpectControls(frame->m_panel, {{"wxStaticText", "Websites", "staticText"},
                                     {"wxDataViewCtrl", "", "sites"},
-                                    {"wxStaticText", "History", "staticText"},
+                                    {"wxStaticText", kSetByWindow, "staticText"},
                                     {"wxDataViewCtrl", "", "history"}});
     EXPECT_EQ(frame->GetName(), "frame");
-    EXPECT_EQ(ColumnTitles(frame->m_dataViewSites),
-              (std::vector<wxString>{"Website", "checked", "outcome"}));
-    EXPECT_EQ(ColumnTitles(frame->m_dataViewHistory),
-              (std::vector<wxString>{"Time", "Website", "before", "now"}));
+    // The window titles the columns by number.
+    EXPECT_EQ(frame->m_dataViewSites->GetColumnCount(), 3u);
+    EXPECT_EQ(frame->m_dataViewHistory->GetColumnCount(), 4u);
     for (wxDataViewCtrl* list : {frame->m_dataViewSites, frame->m_dataViewHistory}) {
         wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, wxDataViewItem());
         EXPECT_FALSE(list->GetEventHandler()->ProcessEvent(activated)) << list->GetName();

@@ -1,118 +1,159 @@
-// The message table: texts by language and the order in which placeholders are filled.
+// The message table as the user meets it: every message in German and in English, the
+// placeholders filled in number order, and the windows showing the table's texts.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/dataview.h>
+#include <wx/stattext.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
+#include "app/history_window.h"
+#include "app/message_table.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
+#include "ui/change_dialog.h"
+#include "watch/items_window.h"
 
-class MessageTableTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        frame.reset(new FR);
-    }
-    void TearDown() override {
-        frame.reset();
-        GuiTest::TearDown();
-    }
-    wxString Message(int index, const wxString& a1 = "", const wxString& a2 = "") {
-        return frame->Message(index, a1, a2, "", "");
-    }
-    std::unique_ptr<FR> frame;
-};
+namespace {
 
-TEST_F(MessageTableTest, GermanTextsWithPlaceholdersFilled) {
-    struct Case {
-        int index;
-        wxString a1, a2;
-        const char* expected;  // UTF-8
-    };
-    const Case cases[] = {
-        {13, "", "", "jetzt suchen"},
-        {15, "", "", "Info"},
-        {0, "", "", "Varnwatch"},
-        {6, "09", "05", "nächste Suche in 09:05 Minuten"},
-        {1, "ignored", "", "Wollen Sie diese Url löschen?"},
-        {4, "http://a/", "preis", "Änderungen gefunden bei:\nhttp://a/\nBei Eintrag:\npreis\n"},
-        {5, "http://a/", "", "http://a/\nFehler! Besteht eine Internetverbindung?\n"},
-        {3, "x", "",
-         "\nFrames gefunden bei:\nx\nSie müssen die Url auf den korrekten Frame setzen."},
-        {7, "", "", "Diesen Eintrag weiterhin beobachten. (Im Zweifelsfall nicht ändern.)"},
-        {8, "", "",
-         "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts ändern."},
-        {12, "", "", "zu beobachtende Einträge"},
-        {14, "", "", "Hilfe"},
-        {41, "", "", "Ja"},
-        {42, "", "", "Nein"},
-        {67, "", "", "Ansicht"},
-        {68, "", "", "Verlauf"},
-        {69, "", "", "Zeit"},
-        {70, "", "", "Website"},
-        {71, "", "", "vorher"},
-        {72, "", "", "jetzt"},
-        {73, "", "", "geprüft"},
-        {74, "", "", "Ergebnis"},
-        {75, "", "", "unverändert"},
-        {76, "3", "", "geänderte Einträge: 3"},
-        {77, "12", "", "neu, gespeicherte Einträge: 12"},
-        {78, "", "", "Download fehlgeschlagen."},
-        {79, "why", "",
-         "Der Verlauf kann nicht in die Datei history.txt geschrieben werden:\nwhy\nDie Suche "
-         "läuft weiter. Diese Meldung erscheint nur einmal."},
-        {20, "a", "b", ""},
-        {98, "a", "b", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Message(c.index, c.a1, c.a2), wxString::FromUTF8(c.expected)) << c.index;
+MessageTable TableIn(int language) {
+    MessageTable table;
+    FillMessageTable(table, language);
+    return table;
+}
+
+// Which of "%1%" to "%4%" a text holds.
+std::set<int> Placeholders(const wxString& text) {
+    std::set<int> found;
+    for (int n = 1; n <= 4; ++n) {
+        if (text.Contains(wxString::Format("%%%d%%", n))) found.insert(n);
+    }
+    return found;
+}
+
+// "Ã" and "â" begin the umlauts and the arrow when their UTF-8 bytes are read one by one.
+bool LooksGarbled(const wxString& text) {
+    return text.find(wxUniChar(0xC3)) != wxString::npos ||
+           text.find(wxUniChar(0xE2)) != wxString::npos;
+}
+
+std::vector<wxString> ColumnTitles(wxDataViewCtrl* list) {
+    std::vector<wxString> titles;
+    for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
+        titles.push_back(list->GetColumn(i)->GetTitle());
+    }
+    return titles;
+}
+
+std::vector<wxString> StaticTexts(wxWindow* window) {
+    std::vector<wxString> labels;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel());
+        for (const wxString& label : StaticTexts(child)) labels.push_back(label);
+    }
+    return labels;
+}
+
+}  // namespace
+
+class MessageTableTest : public GuiTest {};
+
+TEST_F(MessageTableTest, EveryMessageHasAGermanAndAnEnglishTextWithTheSamePlaceholders) {
+    const MessageTable german = TableIn(0);
+    const MessageTable english = TableIn(1);
+    for (size_t i = 0; i < german.size(); ++i) {
+        EXPECT_EQ(german[i].empty(), english[i].empty()) << "message " << i;
+        // A translation without a placeholder would leave out the address or figure.
+        EXPECT_EQ(Placeholders(german[i]), Placeholders(english[i])) << "message " << i;
+        EXPECT_FALSE(LooksGarbled(german[i])) << "message " << i;
+        EXPECT_FALSE(LooksGarbled(english[i])) << "message " << i;
+    }
+    // The windows' sixteen first texts, then the program's own from 40 on.
+    for (size_t i = 0; i <= Index(Msg::infoItem); ++i) EXPECT_FALSE(german[i].empty()) << i;
+    for (size_t i = Index(Msg::infoItem) + 1; i < Index(Msg::listUnsaved); ++i) {
+        EXPECT_TRUE(german[i].empty()) << i;
     }
 }
 
+TEST_F(MessageTableTest, GermanAndEnglishDifferSaveForNamesAndSigns) {
+    const MessageTable german = TableIn(0);
+    const MessageTable english = TableIn(1);
+    const std::set<size_t> alike = {Index(Msg::programName), Index(Msg::infoItem),
+                                    Index(Msg::arrow), Index(Msg::siteColumn)};
+    for (size_t i = 0; i < german.size(); ++i) {
+        if (german[i].empty()) continue;
+        if (alike.count(i) != 0) {
+            EXPECT_EQ(german[i], english[i]) << "message " << i;
+        } else {
+            EXPECT_NE(german[i], english[i]) << "message " << i;
+        }
+    }
+}
+
+TEST_F(MessageTableTest, PlaceholdersWithoutAnArgumentVanish) {
+    std::unique_ptr<FR> frame(new FR);
+    EXPECT_EQ(frame->Message(Msg::countdown, "09", "05"),
+              wxString::FromUTF8("nächste Suche in 09:05 Minuten"));
+    EXPECT_EQ(frame->Message(Msg::countdown, "09"),
+              wxString::FromUTF8("nächste Suche in 09: Minuten"));
+    EXPECT_EQ(frame->Message(Msg::deleteQuestion, "ignored"),
+              wxString::FromUTF8("Wollen Sie diese Url löschen?"));
+}
+
 TEST_F(MessageTableTest, LaterPlaceholdersAreFilledInsideEarlierArguments) {
+    std::unique_ptr<FR> frame(new FR);
     // "%2%" inside the address is filled by the item; "%1%" inside either argument stays.
-    EXPECT_EQ(Message(4, "http://a/?q=%2%", "neu"),
+    EXPECT_EQ(frame->Message(Msg::changeFound, "http://a/?q=%2%", "neu"),
               wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/?q=neu\nBei Eintrag:\nneu\n"));
-    EXPECT_EQ(Message(4, "a%1%", "b%1%"),
+    EXPECT_EQ(frame->Message(Msg::changeFound, "a%1%", "b%1%"),
               wxString::FromUTF8("Änderungen gefunden bei:\na%1%\nBei Eintrag:\nb%1%\n"));
-    EXPECT_EQ(frame->Message(6, "%3%", "%4%", "x", "y"),
+    EXPECT_EQ(frame->Message(Msg::countdown, "%3%", "%4%", "x", "y"),
               wxString::FromUTF8("nächste Suche in x:y Minuten"));
 }
 
 TEST_F(MessageTableTest, EveryOccurrenceOfAPlaceholderIsFilled) {
-    FRAccess::Messages(*frame)[30] = "%1%-%1%-%2%%2%";
-    EXPECT_EQ(Message(30, "a", "b"), "a-a-bb");
-    EXPECT_EQ(Message(30, "", ""), "--");
+    std::unique_ptr<FR> frame(new FR);
+    FRAccess::Messages(*frame)[Index(Msg::countdown)] = "%1%-%1%-%2%%2%";
+    EXPECT_EQ(frame->Message(Msg::countdown, "a", "b"), "a-a-bb");
+    EXPECT_EQ(frame->Message(Msg::countdown), "--");
 }
 
-TEST_F(MessageTableTest, EnglishTexts) {
-    FRAccess::Language(*frame) = 1;
-    frame->SetLanguageTexts();
-    EXPECT_EQ(Message(2), "searching...");
-    EXPECT_EQ(Message(0), "Varnwatch");
-    EXPECT_EQ(Message(3, "u"), "\nFrames found at:\nu\nYou must set the Url to the korrekt Frame.");
-    EXPECT_EQ(Message(5, "u"), "u\nError! Is there a Internetconnection?\n");
-    EXPECT_EQ(Message(6, "59", "59"), "next Search in 59:59 Minutes");
-    EXPECT_EQ(Message(9), "add URLs with Strg-v");
-    EXPECT_EQ(Message(1), "Do you want delete this Url?");
-    EXPECT_EQ(Message(41), "Yes");
-    EXPECT_EQ(Message(42), "No");
-    EXPECT_EQ(Message(67), "View");
-    EXPECT_EQ(Message(68), "History");
-    EXPECT_EQ(Message(73), "checked");
-    EXPECT_EQ(Message(76, "3"), "changed items: 3");
-    EXPECT_EQ(Message(77, "12"), "new, items stored: 12");
-    EXPECT_EQ(Message(78), "Download failed.");
-    EXPECT_EQ(Message(79, "why"),
-              "The history cannot be written to the file history.txt:\nwhy\nSearching goes on. "
-              "This message is shown only once.");
-}
+// No text the layouts put in for the time being is left on screen.
+TEST_F(MessageTableTest, TheWindowsShowTheTablesTexts) {
+    FR* frame = new FR;
+    const auto text = [frame](Msg name) { return frame->Text(name); };
+    EXPECT_EQ(frame->GetTitle(), text(Msg::programName) + " - 1.0.0");
+    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), text(Msg::viewMenu));
+    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetItemLabelText(), text(Msg::historyItem));
+    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(1), text(Msg::helpMenu));
+    EXPECT_EQ(FRAccess::InfoItem(*frame)->GetItemLabelText(), text(Msg::infoItem));
+    EXPECT_EQ(FRAccess::Url(*frame)->GetToolTipText(), text(Msg::urlTip));
+    EXPECT_EQ(FRAccess::AddButton(*frame)->GetLabel(), text(Msg::addButton));
+    EXPECT_EQ(FRAccess::DeleteButton(*frame)->GetLabel(), text(Msg::deleteButton));
+    EXPECT_EQ(FRAccess::ItemsButton(*frame)->GetLabel(), text(Msg::itemsButton));
+    EXPECT_EQ(FRAccess::SearchButton(*frame)->GetLabel(), text(Msg::searchButton));
 
-TEST_F(MessageTableTest, UnknownLanguageFillsOnlyNameAndInfo) {
-    auto& messages = FRAccess::Messages(*frame);
-    for (wxString& text : messages) text.clear();
-    FRAccess::Language(*frame) = 7;
-    frame->SetLanguageTexts();
-    EXPECT_EQ(messages[0], "Varnwatch");
-    EXPECT_EQ(messages[15], "Info");
-    for (int i = 1; i <= 14; ++i) EXPECT_EQ(messages[i], "") << i;
+    frame->ShowHistory();
+    HistoryWindow* history = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<HistoryWindow*>(window)) history = found;
+    }
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(StaticTexts(history), (std::vector<wxString>{"Websites", text(Msg::historyItem)}));
+    EXPECT_EQ(ColumnTitles(wxDynamicCast(history->FindWindowByName("sites"), wxDataViewCtrl)),
+              (std::vector<wxString>{text(Msg::siteColumn), text(Msg::checked),
+                                     text(Msg::outcomeColumn)}));
+    EXPECT_EQ(ColumnTitles(wxDynamicCast(history->FindWindowByName("history"), wxDataViewCtrl)),
+              (std::vector<wxString>{text(Msg::timeColumn), text(Msg::siteColumn),
+                                     text(Msg::beforeColumn), text(Msg::nowColumn)}));
+
+    CF dialog(frame, "Changes");
+    auto* watch = wxDynamicCast(dialog.FindWindowByName("check"), wxCheckBox);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->GetLabel(), text(Msg::keepWatching));
+
+    SS* items = new SS(frame, "http://a/");
+    EXPECT_EQ(StaticTexts(items), (std::vector<wxString>{"\nhttp://a/", text(Msg::itemsHint)}));
 }
