@@ -32,6 +32,7 @@
 #include <tuple>
 #include <vector>
 
+#include "net/large_blocks.h"
 #include "net/web_page.h"
 #include "watch/search_pass.h"
 
@@ -164,6 +165,8 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at start-up, so that the memory figures are the program's.
+    KeepLargeBlocksApart();
     std::vector<std::string> sites;
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty()) sites.push_back(line);

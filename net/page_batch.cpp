@@ -1,12 +1,10 @@
 #include "net/page_batch.h"
 
 #include <curl/curl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -137,21 +135,11 @@ private:
     bool m_receivedBody = false;
 };
 
-// Bodies grow to megabytes and go once their page is compared. The C library would
-// raise its threshold for giving such blocks their own mapping as they are freed, and
-// keep later ones in its heap, where a batch of growing bodies leaves the heap in pieces
-// that the process keeps: a fixed threshold returns every large block when it is freed.
-void KeepLargeBlocksApart() {
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
-}
-
 }  // namespace
 
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
                 const std::function<void()>& whileWaiting, const PageArrival& arrived) {
     if (addresses.empty()) return;
-    KeepLargeBlocksApart();
     std::vector<bool> told(addresses.size(), false);
     const auto tell = [&](size_t index, FetchResult result) {
         told[index] = true;
