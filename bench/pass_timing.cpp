@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "net/large_blocks.h"
-#include "net/web_page.h"
+#include "net/page_batch.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -197,8 +197,9 @@ int main(int argc, char** argv) {
     if (HasFlag(argc, argv, "--single")) {
         for (int run = 0; run < std::max(runs, 1); ++run) {
             const Clock::time_point start = Clock::now();
-            WebPage page("", 5);
-            const bool ok = page.Get(sites.front(), false);
+            bool ok = false;
+            FetchPages({sites.front()}, BatchSettings{}, {},
+                       [&ok](size_t, FetchResult result) { ok = result.ok(); });
             timings.push_back(SecondsSince(start));
             std::printf("single %.3f%s\n", timings.back(), ok ? "" : " (failed)");
         }
