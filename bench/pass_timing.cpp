@@ -140,7 +140,7 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     const Clock::time_point start = Clock::now();
     const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
                                          const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{5, 1}, {}, arrived);
+        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, 1}, {}, arrived);
     };
     const PassResult result =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
