@@ -7,6 +7,7 @@
 
 #include "app/main_frame.h"
 #include "app/message_table.h"
+#include "net/large_blocks.h"
 #include "ui/display_text.h"
 #include "watch/folder_lock.h"
 #include "watch/front_requests.h"
@@ -56,6 +57,7 @@ App::~App() = default;
 
 // The toolkit's own OnInit is not called: the program takes no command-line arguments.
 bool App::OnInit() {
+    KeepLargeBlocksApart();
     DialogWatch::Instance();
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);

@@ -20,6 +20,7 @@
 
 #include "bench/listing_page.h"
 #include "bench/pass_steps.h"
+#include "net/large_blocks.h"
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
 
@@ -51,6 +52,8 @@ bool WritePageAndFile(size_t bytes, bool changed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at start-up, so that the figures are the program's.
+    KeepLargeBlocksApart();
     bool stepByStep = false;
     bool changed = false;
     size_t megabytes = 64;

@@ -36,7 +36,8 @@
 #include <tuple>
 #include <vector>
 
-#include "net/web_page.h"
+#include "net/large_blocks.h"
+#include "net/page_batch.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -143,7 +144,7 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     const Clock::time_point start = Clock::now();
     const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
                                          const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{5, 1}, {}, arrived);
+        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, 1}, {}, arrived);
     };
     const PassResult result =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
@@ -180,6 +181,8 @@ double TimedFetch(const std::vector<std::string>& sites) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at start-up, so that the memory figures are the program's.
+    KeepLargeBlocksApart();
     std::vector<std::string> sites;
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty()) sites.push_back(line);
@@ -204,8 +207,9 @@ int main(int argc, char** argv) {
     if (HasFlag(argc, argv, "--single")) {
         for (int run = 0; run < std::max(runs, 1); ++run) {
             const Clock::time_point start = Clock::now();
-            WebPage page("", 5);
-            const bool ok = page.Get(sites.front(), false);
+            bool ok = false;
+            FetchPages({sites.front()}, BatchSettings{}, {},
+                       [&ok](size_t, FetchResult result) { ok = result.ok(); });
             timings.push_back(SecondsSince(start));
             std::printf("single %.3f%s\n", timings.back(), ok ? "" : " (failed)");
         }

@@ -1,8 +1,5 @@
 #include "net/easy_handle.h"
 
-#include <strings.h>
-
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -11,7 +8,6 @@
 struct EasyHandle::State {
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
-    std::vector<std::string> addedHeaders;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
 
@@ -21,38 +17,6 @@ struct EasyHandle::State {
         curl_slist_free_all(headers);
     }
 };
-
-namespace {
-
-// Whether the header `line` has the name that `other` has, in any letter case.
-bool SameHeaderName(const std::string& line, const char* other) {
-    const char* colon = std::strchr(other, ':');
-    const size_t length = static_cast<size_t>(colon - other);
-    return line.size() > length && line[length] == ':' &&
-           strncasecmp(line.c_str(), other, length) == 0;
-}
-
-// The default headers, less those that `added` names again, then `added`; null when
-// libcurl cannot copy a line.
-curl_slist* HeaderList(const std::vector<std::string>& added) {
-    std::vector<const char*> lines;
-    bool replaced = false;
-    for (const std::string& line : added) replaced |= SameHeaderName(line, kAcceptLanguage);
-    if (!replaced) lines.push_back(kAcceptLanguage);
-    for (const std::string& line : added) lines.push_back(line.c_str());
-    curl_slist* list = nullptr;
-    for (const char* line : lines) {
-        curl_slist* longer = curl_slist_append(list, line);
-        if (longer == nullptr) {
-            curl_slist_free_all(list);
-            return nullptr;
-        }
-        list = longer;
-    }
-    return list;
-}
-
-}  // namespace
 
 void InitialiseCurl() {
     static std::once_flag once;
@@ -85,7 +49,8 @@ EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>())
     // A declared size over the limit stops the transfer before its body comes.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
     curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
-    m_state->headers = HeaderList({});
+    // When libcurl cannot copy the line, the request goes without it.
+    m_state->headers = curl_slist_append(nullptr, kAcceptLanguage);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_state->headers);
 }
 
@@ -99,24 +64,6 @@ bool EasyHandle::SetAddress(const std::string& address) {
     if (address.find('\0') != std::string::npos) return false;
     curl_easy_setopt(m_state->handle, CURLOPT_URL, address.c_str());
     return true;
-}
-
-void EasyHandle::AddHeader(const std::string& line) {
-    // The list is made anew, so that a default header named again is left out; the
-    // old one goes only once the handle points at the new one.
-    m_state->addedHeaders.push_back(line);
-    curl_slist* list = HeaderList(m_state->addedHeaders);
-    if (list == nullptr) {
-        m_state->addedHeaders.pop_back();
-        return;
-    }
-    curl_easy_setopt(m_state->handle, CURLOPT_HTTPHEADER, list);
-    curl_slist_free_all(m_state->headers);
-    m_state->headers = list;
-}
-
-void EasyHandle::SetPostFields(const char* body) {
-    curl_easy_setopt(m_state->handle, CURLOPT_POSTFIELDS, body);
 }
 
 void EasyHandle::SetCookies(const std::vector<std::string>& cookies) {
@@ -152,12 +99,6 @@ std::vector<std::string> CookiesOfFile(const char* name) {
 void EasyHandle::SetBodyReceiver(curl_write_callback receive, void* target) {
     curl_easy_setopt(m_state->handle, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(m_state->handle, CURLOPT_WRITEDATA, target);
-}
-
-CURLcode EasyHandle::Perform() {
-    if (m_state->handle == nullptr) return CURLE_FAILED_INIT;
-    m_state->errorBuffer[0] = '\0';
-    return curl_easy_perform(m_state->handle);
 }
 
 std::string& EasyHandle::Body() { return m_state->body; }

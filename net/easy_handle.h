@@ -45,19 +45,12 @@ public:
     // False, and nothing is set, for an address libcurl cannot take: one with a zero
     // byte in it would be cut short there.
     bool SetAddress(const std::string& address);
-    // Adds a request header line; one named like a header sent by default takes its
-    // place. When libcurl cannot copy it, the headers stay as they were.
-    void AddHeader(const std::string& line);
-    // `body` is not copied: it must stay alive until the transfer has ended.
-    void SetPostFields(const char* body);
     // Starts from these cookies (lines as CookiesOfFile gives them) instead of reading
     // the cookie file. Cookies the transfer receives stay its own, as with the file.
     void SetCookies(const std::vector<std::string>& cookies);
     // Hands the body to `receive` (with `target`) instead of appending it to Body().
     void SetBodyReceiver(curl_write_callback receive, void* target);
 
-    // Runs the transfer to its end on the calling thread.
-    CURLcode Perform();
     // Every byte received so far, across transfers; nothing empties it.
     std::string& Body();
     // libcurl's description of the last failure, or "".

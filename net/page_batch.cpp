@@ -1,12 +1,10 @@
 #include "net/page_batch.h"
 
 #include <curl/curl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -137,118 +135,171 @@ private:
     bool m_receivedBody = false;
 };
 
-// Bodies grow to megabytes and go once their page is compared. The C library would
-// raise its threshold for giving such blocks their own mapping as they are freed, and
-// keep later ones in its heap, where a batch of growing bodies leaves the heap in pieces
-// that the process keeps: a fixed threshold returns every large block when it is freed.
-void KeepLargeBlocksApart() {
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
-}
+// One batch from its start to its end, on the calling thread. Its rounds go: fill the
+// free slots, let libcurl move the transfers on, harvest those that finished, wait for
+// the next event; once nothing runs, the transfers worth another try make one round
+// more, fewer at a time.
+class PageBatch {
+public:
+    PageBatch(const std::vector<std::string>& addresses, const BatchSettings& settings,
+              const std::function<void()>& whileWaiting, const PageArrival& arrived)
+        : m_addresses(addresses),
+          m_settings(settings),
+          m_whileWaiting(whileWaiting),
+          m_arrived(arrived),
+          m_told(addresses.size(), false),
+          m_slots(std::max<size_t>(settings.maxTransfers, 1)),
+          // Read once for the batch rather than once for every transfer.
+          m_cookies(CookiesOfFile(kCookieFile)),
+          m_queue(addresses, settings.maxPerHost) {
+        m_budget.limit = settings.bodyBudget;
+        m_budget.fairShare = settings.bodyBudget / m_slots;
+        for (size_t i = 0; i < addresses.size(); ++i) m_queue.Add(i);
+    }
+
+    // Tells every address once, downloaded or not.
+    void Run() {
+        if (m_multi.get() != nullptr) DownloadAll();
+        // Whatever still runs when libcurl gives up lets go of its memory first.
+        m_running.clear();
+        TellTheUntold();
+    }
+
+private:
+    // Returns when every transfer has ended, or when libcurl cannot go on.
+    void DownloadAll() {
+        // The queue keeps to the limit per host for the addresses as listed; libcurl
+        // keeps to it also where a redirect leads to another host.
+        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
+                          static_cast<long>(std::max<size_t>(m_settings.maxPerHost, 1)));
+        m_lastWaitingCall = Clock::now();
+        for (;;) {
+            Fill();
+            if (m_running.empty()) {
+                if (!BeginRetryRound()) return;
+                continue;
+            }
+            int stillRunning = 0;
+            if (curl_multi_perform(m_multi.get(), &stillRunning) != CURLM_OK) return;
+            const bool finishedAny = Harvest();
+            if (!Wait(finishedAny)) return;
+        }
+    }
+
+    // Transfers are added only as slots free up, and only while their host has a
+    // connection free: libcurl starts a transfer's time-out when it is added, and a
+    // queued one must get its full time.
+    void Fill() {
+        while (m_running.size() < m_slots) {
+            const std::optional<size_t> next = m_queue.Next();
+            if (!next) break;
+            const size_t index = *next;
+            auto transfer = std::make_unique<Transfer>(
+                index, m_addresses[index], m_settings.timeoutSeconds, m_cookies, m_budget);
+            if (transfer->Start(m_multi.get())) {
+                m_running.emplace(transfer->handle(), std::move(transfer));
+            } else {
+                m_queue.Finished(index);
+                Tell(index, transfer->Finish(CURLE_FAILED_INIT));
+            }
+        }
+    }
+
+    // Takes in the transfers libcurl has finished: each is told, or kept for the retry
+    // round. Returns whether any finished.
+    bool Harvest() {
+        bool finishedAny = false;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            // Copied before the transfer is destroyed, which invalidates the message.
+            CURL* const handle = message->easy_handle;
+            const CURLcode result = message->data.result;
+            auto it = m_running.find(handle);
+            if (it == m_running.end()) continue;
+            std::unique_ptr<Transfer> transfer = std::move(it->second);
+            m_running.erase(it);
+            finishedAny = true;
+            const size_t index = transfer->index();
+            m_queue.Finished(index);
+            if (!m_retrying && transfer->WorthAnotherTry(result)) {
+                m_again.push_back(index);
+                continue;
+            }
+            FetchResult outcome = transfer->Finish(result);
+            transfer.reset();  // its handle and memory go before the page is looked at
+            Tell(index, std::move(outcome));
+        }
+        return finishedAny;
+    }
+
+    // Waits for the transfers' sockets, at most kPollMilliseconds, unless a transfer has
+    // just finished: free slots are refilled before waiting again. Calls whileWaiting
+    // about every kWaitingInterval while transfers run. False when libcurl cannot wait.
+    bool Wait(bool finishedAny) {
+        if (!finishedAny &&
+            curl_multi_poll(m_multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+            return false;
+        }
+        if (m_whileWaiting && !m_running.empty() &&
+            Clock::now() - m_lastWaitingCall >= kWaitingInterval) {
+            m_whileWaiting();
+            m_lastWaitingCall = Clock::now();
+        }
+        return true;
+    }
+
+    // Queues the transfers worth another try for one round more, fewer at a time.
+    // False when there are none, or this was that round.
+    bool BeginRetryRound() {
+        if (m_retrying || m_again.empty()) return false;
+        for (const size_t index : m_again) m_queue.Add(index);
+        m_again.clear();
+        m_retrying = true;
+        m_slots = std::max<size_t>(m_settings.retryTransfers, 1);
+        // Fewer transfers share the budget now.
+        m_budget.fairShare = m_settings.bodyBudget / m_slots;
+        return true;
+    }
+
+    void Tell(size_t index, FetchResult result) {
+        m_told[index] = true;
+        m_arrived(index, std::move(result));
+    }
+
+    // Whatever the multi interface could not finish still gets its answer.
+    void TellTheUntold() {
+        for (size_t i = 0; i < m_addresses.size(); ++i) {
+            if (!m_told[i]) {
+                Tell(i, FetchResult{{},
+                                    DownloadFailure{DownloadFailure::Reason::other, 0,
+                                                    "the download could not be run"}});
+            }
+        }
+    }
+
+    const std::vector<std::string>& m_addresses;
+    const BatchSettings& m_settings;
+    const std::function<void()>& m_whileWaiting;
+    const PageArrival& m_arrived;
+    std::vector<bool> m_told;
+    size_t m_slots;
+    BodyBudget m_budget;
+    const std::vector<std::string> m_cookies;
+    TransferQueue m_queue;
+    std::vector<size_t> m_again;  // worth another try, after the others
+    bool m_retrying = false;
+    Clock::time_point m_lastWaitingCall;
+    MultiHandle m_multi;
+    // Declared after the multi handle and the budget, so that the transfers leave the
+    // one and give back to the other before they go.
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> m_running;
+};
 
 }  // namespace
 
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
                 const std::function<void()>& whileWaiting, const PageArrival& arrived) {
     if (addresses.empty()) return;
-    KeepLargeBlocksApart();
-    std::vector<bool> told(addresses.size(), false);
-    const auto tell = [&](size_t index, FetchResult result) {
-        told[index] = true;
-        arrived(index, std::move(result));
-    };
-    const size_t maxTransfers = std::max<size_t>(settings.maxTransfers, 1);
-    BodyBudget budget;
-    budget.limit = settings.bodyBudget;
-    budget.fairShare = settings.bodyBudget / maxTransfers;
-
-    // Read once for the batch rather than once for every transfer.
-    const std::vector<std::string> cookies = CookiesOfFile(kCookieFile);
-    TransferQueue queue(addresses, settings.maxPerHost);
-    for (size_t i = 0; i < addresses.size(); ++i) queue.Add(i);
-
-    MultiHandle multi;
-    if (multi.get() != nullptr) {
-        // The queue keeps to the limit per host for the addresses as listed; libcurl
-        // keeps to it also where a redirect leads to another host.
-        curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
-                          static_cast<long>(std::max<size_t>(settings.maxPerHost, 1)));
-        std::vector<size_t> again;
-        bool retrying = false;
-        size_t slots = maxTransfers;
-        // Declared after the multi handle, so that the transfers leave it before it goes.
-        std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
-        Clock::time_point lastWaitingCall = Clock::now();
-        for (;;) {
-            // Transfers are added only as slots free up, and only while their host has a
-            // connection free: libcurl starts a transfer's time-out when it is added,
-            // and a queued one must get its full time.
-            while (running.size() < slots) {
-                const std::optional<size_t> next = queue.Next();
-                if (!next) break;
-                const size_t index = *next;
-                auto transfer = std::make_unique<Transfer>(
-                    index, addresses[index], settings.timeoutSeconds, cookies, budget);
-                if (transfer->Start(multi.get())) {
-                    running.emplace(transfer->handle(), std::move(transfer));
-                } else {
-                    queue.Finished(index);
-                    tell(index, transfer->Finish(CURLE_FAILED_INIT));
-                }
-            }
-            if (running.empty()) {
-                if (retrying || again.empty()) break;
-                for (const size_t index : again) queue.Add(index);
-                again.clear();
-                retrying = true;
-                slots = std::max<size_t>(settings.retryTransfers, 1);
-                // Fewer transfers share the budget now.
-                budget.fairShare = settings.bodyBudget / slots;
-                continue;
-            }
-
-            int stillRunning = 0;
-            if (curl_multi_perform(multi.get(), &stillRunning) != CURLM_OK) break;
-            bool finishedAny = false;
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                // Copied before the transfer is destroyed, which invalidates the message.
-                CURL* const handle = message->easy_handle;
-                const CURLcode result = message->data.result;
-                auto it = running.find(handle);
-                if (it == running.end()) continue;
-                std::unique_ptr<Transfer> transfer = std::move(it->second);
-                running.erase(it);
-                finishedAny = true;
-                const size_t index = transfer->index();
-                queue.Finished(index);
-                if (!retrying && transfer->WorthAnotherTry(result)) {
-                    again.push_back(index);
-                    continue;
-                }
-                FetchResult outcome = transfer->Finish(result);
-                transfer.reset();  // its handle and memory go before the page is looked at
-                tell(index, std::move(outcome));
-            }
-            // Free slots are refilled before waiting again.
-            if (!finishedAny &&
-                curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
-                break;
-            }
-            if (whileWaiting && !running.empty() &&
-                Clock::now() - lastWaitingCall >= kWaitingInterval) {
-                whileWaiting();
-                lastWaitingCall = Clock::now();
-            }
-        }
-    }
-    // Whatever the multi interface could not finish still gets its answer.
-    for (size_t i = 0; i < addresses.size(); ++i) {
-        if (!told[i]) {
-            tell(i, FetchResult{{},
-                                DownloadFailure{DownloadFailure::Reason::other, 0,
-                                                "the download could not be run"}});
-        }
-    }
+    PageBatch(addresses, settings, whileWaiting, arrived).Run();
 }

@@ -1,6 +1,6 @@
-// Downloads many pages at once with libcurl's multi interface. Every transfer is an
-// EasyHandle like any other download, so a page fetched here is the page a WebPage
-// would have fetched: same cookies, time-out, redirects and limits.
+// Downloads pages with libcurl's multi interface, many at once: every download of the
+// program goes through here. Each transfer is an EasyHandle, set up with the cookies,
+// time-out, redirects and limits every download has.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -154,8 +155,9 @@ protected:
             inFlight.Leave();
         });
         routes.Get("/who", [](const httplib::Request& q, httplib::Response& r) {
-            Reply(r,
-                  q.get_header_value("User-Agent") + " " + q.get_header_value("Accept-Language"));
+            Reply(r, q.get_header_value("User-Agent") + " " +
+                         q.get_header_value("Accept-Language") + " x" +
+                         std::to_string(q.get_header_value_count("Accept-Language")));
         });
         routes.Get("/to-who",
                    [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/who"); });
@@ -263,6 +265,11 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
         {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
         {"server unavailable", "/busy", {"<p>later</p>", 503}, "! server error 503"},
         {"cut at zero byte", "/zero", {"<p>kept</p>\0<p>cut</p>"s}, "<p>kept</p>"},
+        {"zero byte first", "/zero-first", {"\0<p>cut</p>"s}, ""},
+        {"bytes above 127",
+         "/high",
+         {"<p>\xe4\xf6\xfc \x80\xff\xfe</p>"},
+         "<p>\xe4\xf6\xfc \x80\xff\xfe</p>"},
         {"empty body", "/empty", {""}, ""},
         {"slow", "/slow", {"<p>slow</p>", 200, 300ms}, "<p>slow</p>"},
         {"blank in address", server.Url("/one two"), {}, "! bad address"},
@@ -307,12 +314,18 @@ TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {
     EXPECT_EQ(Fetch({cookie, setsCookie, cookie}, 5, 16).results,
               (std::vector<std::string>{"cookie=session=abc", "cookie=session=abc; fresh=1",
                                         "cookie=session=abc"}));
-    // C.TXT is only read, never written back.
+    // C.TXT is only read, never written back, and no other cookie file is made.
     EXPECT_EQ(ReadBytes("C.TXT"), "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        files.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"C.TXT"});
 }
 
 TEST_F(PageBatchTest, EveryRequestSaysWhoAsksAndInWhichLanguages) {
-    const std::string expected = "Varnwatch/1.0.0 de-DE,de;q=0.9,en;q=0.5";
+    // Once each: "x1" counts the language headers.
+    const std::string expected = "Varnwatch/1.0.0 de-DE,de;q=0.9,en;q=0.5 x1";
     // The hop after a redirect is a request too.
     EXPECT_EQ(Fetch({server.Url("/who"), server.Url("/to-who"), server.Url("/who")}, 5, 2).results,
               (std::vector<std::string>{expected, expected, expected}));
