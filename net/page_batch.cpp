@@ -73,7 +73,7 @@ public:
 
     // Whether the transfer failed for a reason it may not have alone: it timed out with
     // its page coming in, or the batch made it stop. (How recently its data came says
-    // little: while a page that arrived is compared, the others wait.)
+    // little: while the caller handles a page that arrived, the others wait.)
     bool WorthAnotherTry(CURLcode result) const {
         if (result == CURLE_WRITE_ERROR) return m_crowdedOut;
         return result == CURLE_OPERATION_TIMEDOUT && m_receivedBody;
