@@ -18,6 +18,46 @@ uint64_t LowerWord(uint64_t word) {
     return word | (upper >> 2);  // 0x80 >> 2 is the bit between 'A' and 'a'
 }
 
+// memmove for `to` at or before `from`. An item is mostly a few words long, and a call of
+// the library for each would cost more than the copy: up to 32 bytes go as two (or
+// three) loads that may overlap, all made before anything is stored.
+void MoveBack(char* to, const char* from, size_t size) {
+    if (to == from) return;
+    if (size >= 8 && size <= 32) {
+        if (size <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + size - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + size - 8, &tail, 8);
+        } else {
+            char head[16], tail[16];
+            std::memcpy(head, from, 16);
+            std::memcpy(tail, from + size - 16, 16);
+            std::memcpy(to, head, 16);
+            std::memcpy(to + size - 16, tail, 16);
+        }
+        return;
+    }
+    if (size >= 4 && size < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+        return;
+    }
+    if (size < 4) {
+        if (size == 0) return;
+        const char first = from[0], middle = from[size / 2], last = from[size - 1];
+        to[0] = first;
+        to[size / 2] = middle;
+        to[size - 1] = last;
+        return;
+    }
+    std::memmove(to, from, size);
+}
+
 struct Entity {
     std::string_view tail;  // what follows the '&'
     std::string_view replacement;
@@ -32,20 +72,33 @@ constexpr Entity kEntities[] = {
 };
 constexpr std::string_view kAmpTail = "amp;";
 
-const Entity* EntityAt(const char* at, const char* end) {
-    const auto left = static_cast<size_t>(end - at);
-    for (const Entity& entity : kEntities) {
-        if (left >= entity.tail.size() &&
-            std::memcmp(at, entity.tail.data(), entity.tail.size()) == 0) {
-            return &entity;
+constexpr bool FirstBytesDiffer() {
+    for (size_t i = 0; i < std::size(kEntities); ++i) {
+        for (size_t j = i + 1; j < std::size(kEntities); ++j) {
+            if (kEntities[i].tail[0] == kEntities[j].tail[0]) return false;
         }
     }
-    return nullptr;
+    return true;
+}
+static_assert(FirstBytesDiffer(), "EntityAt tells the entities apart by their first byte");
+
+// Compared byte by byte: the texts are a few bytes long, shorter than a library call.
+bool TailAt(const char* at, const char* end, std::string_view tail) {
+    if (static_cast<size_t>(end - at) < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (at[i] != tail[i]) return false;
+    }
+    return true;
 }
 
-bool TailAt(const char* at, const char* end, std::string_view tail) {
-    return static_cast<size_t>(end - at) >= tail.size() &&
-           std::memcmp(at, tail.data(), tail.size()) == 0;
+// No two entities begin alike: the first byte tells which one may stand at `at`.
+const Entity* EntityAt(const char* at, const char* end) {
+    if (at == end) return nullptr;
+    const Entity* entity = nullptr;
+    for (const Entity& candidate : kEntities) {
+        if (candidate.tail[0] == *at) entity = &candidate;
+    }
+    return entity != nullptr && TailAt(at, end, entity->tail) ? entity : nullptr;
 }
 
 // Copies [from, end) to `to` without its line feeds and carriage returns; `to` may be
@@ -54,7 +107,7 @@ char* CopyWithoutLineBreaks(char* to, const char* from, const char* end) {
     for (;;) {
         const char* cut = FindFirstOf<'\n', '\r'>(from, end);
         const auto run = static_cast<size_t>(cut - from);
-        if (to != from) std::memmove(to, from, run);
+        MoveBack(to, from, run);
         to += run;
         if (cut == end) return to;
         from = cut + 1;
@@ -69,7 +122,7 @@ char* DecodeInPlace(char* text, char* end) {
     for (;;) {
         const char* special = FindFirstOf<'&', 0xdc>(from, end);
         const auto run = static_cast<size_t>(special - from);
-        if (to != from) std::memmove(to, from, run);
+        MoveBack(to, from, run);
         to += run;
         if (special == end) return to;
         if (*special != '&') {
@@ -131,7 +184,7 @@ size_t NormaliseInto(char* to, const char* from, size_t size) {
     // Most items hold none of what the steps look for.
     const char* first = FindFirstOf<'\n', '\r', '&', 0xdc>(from, end);
     const auto untouched = static_cast<size_t>(first - from);
-    if (to != from) std::memmove(to, from, untouched);
+    MoveBack(to, from, untouched);
     if (first == end) return size;
     // Line breaks go first, so that an entity broken by one is whole again.
     char* joinedEnd = CopyWithoutLineBreaks(to + untouched, first, end);
