@@ -82,6 +82,14 @@ constexpr bool FirstBytesDiffer() {
 }
 static_assert(FirstBytesDiffer(), "EntityAt tells the entities apart by their first byte");
 
+constexpr bool ReplacementsAreShort() {
+    for (const Entity& entity : kEntities) {
+        if (entity.replacement.empty() || entity.replacement.size() > 2) return false;
+    }
+    return true;
+}
+static_assert(ReplacementsAreShort(), "DecodeInto writes one or two bytes for an entity");
+
 // Compared byte by byte: the texts are a few bytes long, shorter than a library call.
 bool TailAt(const char* at, const char* end, std::string_view tail) {
     if (static_cast<size_t>(end - at) < tail.size()) return false;
@@ -114,11 +122,10 @@ char* CopyWithoutLineBreaks(char* to, const char* from, const char* end) {
     }
 }
 
-// Decodes the entities and the capital U umlaut of [text, end) in place; every step
-// writes no more than it reads. Returns the new end.
-char* DecodeInPlace(char* text, char* end) {
-    char* to = text;
-    const char* from = text;
+// Writes [from, end) to `to` with its entities and capital U umlauts decoded; `to` may be
+// `from` or lie before it, since every step writes no more than it reads. Returns the
+// end of what was written.
+char* DecodeInto(char* to, const char* from, const char* end) {
     for (;;) {
         const char* special = FindFirstOf<'&', 0xdc>(from, end);
         const auto run = static_cast<size_t>(special - from);
@@ -136,8 +143,10 @@ char* DecodeInPlace(char* text, char* end) {
         const bool amp = TailAt(tail, end, kAmpTail);
         if (amp) tail += kAmpTail.size();
         if (const Entity* entity = EntityAt(tail, end)) {
-            std::memcpy(to, entity->replacement.data(), entity->replacement.size());
-            to += entity->replacement.size();
+            const std::string_view replacement = entity->replacement;
+            to[0] = replacement[0];
+            if (replacement.size() > 1) to[1] = replacement[1];
+            to += replacement.size();
             from = tail + entity->tail.size();
         } else {
             *to++ = '&';
@@ -186,9 +195,14 @@ size_t NormaliseInto(char* to, const char* from, size_t size) {
     const auto untouched = static_cast<size_t>(first - from);
     MoveBack(to, from, untouched);
     if (first == end) return size;
-    // Line breaks go first, so that an entity broken by one is whole again.
-    char* joinedEnd = CopyWithoutLineBreaks(to + untouched, first, end);
-    return static_cast<size_t>(DecodeInPlace(to + untouched, joinedEnd) - to);
+    char* const rest = to + untouched;
+    // Line breaks go first, so that an entity broken by one is whole again. Most items
+    // have none, and are decoded as they stand.
+    if (FindFirstOf<'\n', '\r'>(first, end) == end) {
+        return static_cast<size_t>(DecodeInto(rest, first, end) - to);
+    }
+    char* joinedEnd = CopyWithoutLineBreaks(rest, first, end);
+    return static_cast<size_t>(DecodeInto(rest, rest, joinedEnd) - to);
 }
 
 void NormaliseInPlace(std::string& item) {
