@@ -46,6 +46,7 @@ public:
 
 private:
     std::string_view m_text;
+    size_t m_at = 0;
 
     // Items are mostly a few words long: up to 16 bytes are compared as two words that
     // may overlap, without a call of the library.
@@ -68,5 +69,4 @@ private:
         std::memcpy(&word, at, sizeof word);
         return word;
     }
-    size_t m_at = 0;
 };
