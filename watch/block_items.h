@@ -1,5 +1,7 @@
 // A page's items found in its marked blocks (markup_blocks.h): the same items that
-// FindNextItem hands out, as offsets, found with a few bit operations each.
+// FindNextItem hands out, as offsets. Whether a '>' or '<' counts depends only on which
+// of the two stood last before it, and that is carried through a block by an addition,
+// so the blank gaps between tags cost no step of their own and an item a few.
 #pragma once
 
 #include <bit>
@@ -17,58 +19,56 @@ public:
     void Scan(const MarkupBlock& block, size_t base, Found&& found);
 
 private:
-    enum class Want { kTagEnd, kText, kItemEnd };
-    Want m_want = Want::kTagEnd;
+    bool m_afterTagEnd = false;  // the last '<' or '>' so far was a '>'
+    bool m_blankSoFar = false;   // only blanks followed the '>' that opened text
+    // The item being read when a block ends inside it.
     size_t m_textStart = 0;
     size_t m_begin = 0;
-    size_t m_end = 0;  // behind the last byte of the item that is not blank so far
+    size_t m_end = 0;
 
-    // The bits of `bits` above bit `at`.
-    static uint64_t Above(uint64_t bits, unsigned at) {
-        return bits & ~((uint64_t{2} << at) - 1);  // at 63, 2 << 63 wraps to 0
+    // For every bit: whether a carry comes into it when `generate` (a subset of
+    // `propagate`) starts carries that run on through the rest of `propagate`. `carry`
+    // comes in from the block before and goes on to the next.
+    static uint64_t CarriesIn(uint64_t propagate, uint64_t generate, bool& carry) {
+        uint64_t sum;
+        const bool first = __builtin_add_overflow(propagate, generate, &sum);
+        const bool second = __builtin_add_overflow(sum, uint64_t{carry}, &sum);
+        carry = first || second;
+        return sum ^ propagate ^ generate;
     }
-    static size_t BehindHighest(uint64_t bits, size_t base) {
-        return base + kMarkupBlockBytes - static_cast<size_t>(std::countl_zero(bits));
+    static unsigned Highest(uint64_t bits) {
+        return 63 - static_cast<unsigned>(std::countl_zero(bits));
+    }
+    void Keep(uint64_t opens, uint64_t itemFirsts, uint64_t textBytes, size_t base) {
+        if (opens != 0) m_textStart = base + Highest(opens) + 1;
+        if (itemFirsts != 0) m_begin = base + Highest(itemFirsts);
+        if (textBytes != 0) m_end = base + Highest(textBytes) + 1;
     }
 };
 
 template <typename Found>
 void BlockItemFinder::Scan(const MarkupBlock& block, size_t base, Found&& found) {
-    uint64_t left = ~uint64_t{0};  // the bytes of the block not looked at yet
-    for (;;) {
-        if (m_want == Want::kTagEnd) {
-            const uint64_t tagEnds = block.tagEnds & left;
-            if (tagEnds == 0) return;
-            const auto at = static_cast<unsigned>(std::countr_zero(tagEnds));
-            left = Above(left, at);
-            m_textStart = base + at + 1;
-            m_want = Want::kText;
-        }
-        if (m_want == Want::kText) {
-            // A '<' is not blank: where only blanks stand between the tags, it comes
-            // first, and there is no item.
-            const uint64_t text = block.nonBlank & left;
-            if (text == 0) return;
-            const auto at = static_cast<unsigned>(std::countr_zero(text));
-            left = Above(left, at);
-            if ((block.tagStarts >> at & 1) != 0) {
-                m_want = Want::kTagEnd;
-                continue;
-            }
-            m_begin = base + at;
-            m_end = m_begin + 1;
-            m_want = Want::kItemEnd;
-        }
-        const uint64_t tagStarts = block.tagStarts & left;
-        if (tagStarts == 0) {
-            if ((block.nonBlank & left) != 0) m_end = BehindHighest(block.nonBlank & left, base);
-            return;
-        }
-        const auto at = static_cast<unsigned>(std::countr_zero(tagStarts));
-        const uint64_t text = block.nonBlank & left & ((uint64_t{1} << at) - 1);
-        if (text != 0) m_end = BehindHighest(text, base);
-        left = Above(left, at);
-        m_want = Want::kTagEnd;
+    // Behind a '>' until the next '<' (that '<' included): the item's text.
+    const uint64_t inText = CarriesIn(~block.tagStarts, block.tagEnds, m_afterTagEnd);
+    // Only the first '>' after a '<' opens text, and only the first '<' after it ends it.
+    const uint64_t opens = block.tagEnds & ~inText;
+    const uint64_t closes = block.tagStarts & inText;
+    // The first byte behind an opening '>' that is not blank: the item's first byte, or
+    // the closing '<' of a gap with nothing in it.
+    const uint64_t firsts =
+        block.nonBlank & CarriesIn(opens | ~block.nonBlank, opens, m_blankSoFar);
+    const uint64_t textBytes = block.nonBlank & inText;
+    const uint64_t itemFirsts = firsts & ~block.tagStarts;
+
+    // All of an item lies between its '>' and its '<', and nothing of another item does:
+    // the last opening '>', first byte and text byte before the '<' are the item's own
+    // where the block holds them, and an earlier block kept them where it does not.
+    for (uint64_t ends = closes & ~firsts; ends != 0; ends &= ends - 1) {
+        const uint64_t before = (ends & -ends) - 1;
+        Keep(opens & before, itemFirsts & before, textBytes & before, base);
         found(m_textStart, m_begin, m_end);
     }
+    // For the item that goes on into the next block; for another it does no harm, as
+    // that item finds its own in the block it ends in.
+    Keep(opens, itemFirsts, textBytes, base);
 }
