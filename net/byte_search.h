@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace byte_search {
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -30,6 +34,43 @@ uint64_t Matches(uint64_t word) {
     return (ZeroBytes(word ^ (kOnes * kBytes)) | ...);
 }
 
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes at `at` that is one of `kBytes`, bit i for byte i.
+template <unsigned char... kBytes>
+unsigned Matches16(__m128i bytes) {
+    const __m128i marks = (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kBytes))) | ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(marks));
+}
+
+template <unsigned char... kBytes>
+unsigned Matches16(const char* at) {
+    return Matches16<kBytes...>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// The first byte of [at, end) that is one of `kBytes`, or `end`, for 4 to 16 bytes: the
+// first and the last half of them (overlapping where fewer) in one vector.
+template <unsigned char... kBytes>
+const char* FindFirstOfShort(const char* at, const char* end) {
+    const auto size = static_cast<unsigned>(end - at);
+    const unsigned half = size >= 8 ? 8 : 4;
+    __m128i bytes;
+    if (half == 8) {
+        bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8)));
+    } else {
+        int32_t front, back;
+        std::memcpy(&front, at, 4);
+        std::memcpy(&back, end - 4, 4);
+        bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(front), _mm_cvtsi32_si128(back));
+    }
+    const unsigned marks = Matches16<kBytes...>(bytes);
+    const unsigned halfBits = (1u << half) - 1;
+    if ((marks & halfBits) != 0) return at + std::countr_zero(marks);
+    const unsigned back = (marks >> half) & halfBits;
+    return back != 0 ? end - half + std::countr_zero(back) : end;
+}
+#endif
+
 // The byte offset of the first marked byte in memory order.
 inline unsigned FirstMarked(uint64_t marks) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -41,12 +82,32 @@ inline unsigned FirstMarked(uint64_t marks) {
 
 }  // namespace byte_search
 
-// The first byte in [at, end) that is one of `kBytes`, or `end`.
+// The first byte in [at, end) that is one of `kBytes`, or `end`. What the steps of 16 or
+// 8 bytes leave over is looked at in one more step that ends at `end` and so overlaps
+// bytes that matched nothing: most texts searched are short (an item, a stored line),
+// and a loop over their last bytes one by one would cost more than the steps.
 template <unsigned char... kBytes>
 const char* FindFirstOf(const char* at, const char* end) {
-    for (; end - at >= 8; at += 8) {
-        const uint64_t marks = byte_search::Matches<kBytes...>(byte_search::Load(at));
-        if (marks != 0) return at + byte_search::FirstMarked(marks);
+#if defined(__SSE2__)
+    if (end - at >= 16) {
+        for (; end - at >= 16; at += 16) {
+            const unsigned marks = byte_search::Matches16<kBytes...>(at);
+            if (marks != 0) return at + std::countr_zero(marks);
+        }
+        if (at == end) return end;
+        const unsigned marks = byte_search::Matches16<kBytes...>(end - 16);
+        return marks != 0 ? end - 16 + std::countr_zero(marks) : end;
+    }
+    if (end - at >= 4) return byte_search::FindFirstOfShort<kBytes...>(at, end);
+#endif
+    if (end - at >= 8) {
+        for (; end - at >= 8; at += 8) {
+            const uint64_t marks = byte_search::Matches<kBytes...>(byte_search::Load(at));
+            if (marks != 0) return at + byte_search::FirstMarked(marks);
+        }
+        if (at == end) return end;
+        const uint64_t marks = byte_search::Matches<kBytes...>(byte_search::Load(end - 8));
+        return marks != 0 ? end - 8 + byte_search::FirstMarked(marks) : end;
     }
     for (; at < end; ++at) {
         const auto c = static_cast<unsigned char>(*at);

@@ -47,37 +47,44 @@ size_t ClosingTag(std::string_view page, size_t from, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page) {
+bool CodeRangeFinder::OpensAt(size_t lt, std::pair<size_t, size_t>& range) {
     static constexpr std::array<std::string_view, 3> kCodeElements = {"script", "style",
                                                                       "noscript"};
+    if (m_done || lt < m_resume) return false;
+    // Most tags are none of these: one byte tells.
+    const char first = lt + 1 < m_page.size() ? LowerAsciiLetter(m_page[lt + 1]) : '\0';
+    if (first != '!' && first != 's' && first != 'n') return false;
+    if (m_page.substr(lt, 4) == "<!--") {
+        const size_t end = m_page.find("-->", lt + 4);
+        if (end == npos) {
+            m_done = true;
+        } else {
+            m_resume = end + 3;
+        }
+        return false;
+    }
+    std::string_view element;
+    for (std::string_view name : kCodeElements) {
+        if (NameAt(m_page, lt + 1, name)) element = name;
+    }
+    if (element.empty()) return false;
+    const size_t openEnd = TagEnd(m_page, lt + 1 + element.size());
+    const size_t close = openEnd == npos ? npos : ClosingTag(m_page, openEnd + 1, element);
+    range = {lt, close == npos ? m_page.size() : close};
+    if (close == npos) {
+        m_done = true;
+    } else {
+        m_resume = close + 2;
+    }
+    return true;
+}
+
+std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page) {
     std::vector<std::pair<size_t, size_t>> ranges;
-    size_t at = 0;
-    while ((at = page.find('<', at)) != npos) {
-        // Most tags are none of these: one byte tells.
-        const char first = at + 1 < page.size() ? LowerAsciiLetter(page[at + 1]) : '\0';
-        if (first != '!' && first != 's' && first != 'n') {
-            ++at;
-            continue;
-        }
-        if (page.substr(at, 4) == "<!--") {
-            const size_t end = page.find("-->", at + 4);
-            if (end == npos) break;
-            at = end + 3;
-            continue;
-        }
-        std::string_view element;
-        for (std::string_view name : kCodeElements) {
-            if (NameAt(page, at + 1, name)) element = name;
-        }
-        if (element.empty()) {
-            ++at;
-            continue;
-        }
-        const size_t openEnd = TagEnd(page, at + 1 + element.size());
-        const size_t close = openEnd == npos ? npos : ClosingTag(page, openEnd + 1, element);
-        ranges.emplace_back(at, close == npos ? page.size() : close);
-        if (close == npos) break;
-        at = close + 2;
+    CodeRangeFinder finder(page);
+    std::pair<size_t, size_t> range;
+    for (size_t at = page.find('<'); at != npos; at = page.find('<', at + 1)) {
+        if (finder.OpensAt(at, range)) ranges.push_back(range);
     }
     return ranges;
 }

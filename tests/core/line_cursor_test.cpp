@@ -64,3 +64,44 @@ TEST(LineCursor, ViewsPointIntoTheText) {
     ASSERT_TRUE(cursor.Next(line));
     EXPECT_EQ(line, "third");
 }
+
+TEST(LineCursor, TakesTheLineOfAnUnchangedItemOnlyWhenItIsThatLine) {
+    struct Case {
+        std::string bytes;
+        std::string item;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"1abc\nnext", "abc", true},
+        {"0abc\n", "abc", true},
+        {"1\n", "", true},
+        {"1abc\r\n", "abc", false},  // its end is CR LF: the line rule decides
+        {"1abc", "abc", false},      // no line feed behind it
+        {"1abcd\n", "abc", false},   // longer
+        {"1ab\nc\n", "abc", false},  // shorter
+        {"\nabc\n", "abc", false},   // an empty line first
+        {"\rabc\n", "abc", false},
+        {"1abcdefghijklmnopq\n", "abcdefghijklmnopq", true},
+        {"1abcdefghijklmnopq\n", "abcdefghijklmnopX", false},
+        {"1abcdefgh\n", "abcdefgX", false},
+        {"1abcde\n", "abcdX", false},
+        {"1Xbcdefghi\n", "abcdefghi", false},
+    };
+    for (const Case& c : cases) {
+        LineCursor cursor(c.bytes);
+        std::string_view line = "unchanged";
+        ASSERT_EQ(cursor.NextIfFlagAnd(c.item, line), c.taken) << testing::PrintToString(c.bytes);
+        if (c.taken) {
+            EXPECT_EQ(line, c.bytes.substr(0, c.item.size() + 1));
+            EXPECT_EQ(line.data(), c.bytes.data());
+        } else {
+            EXPECT_EQ(line, "unchanged");
+        }
+        // Whatever the answer, the lines that follow are those of the line rule.
+        Views rest;
+        for (std::string_view next; cursor.Next(next);) rest.push_back(next);
+        Views expected = SplitByteByByte(c.bytes);
+        if (c.taken) expected.erase(expected.begin());
+        EXPECT_EQ(rest, expected) << testing::PrintToString(c.bytes);
+    }
+}

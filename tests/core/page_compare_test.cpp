@@ -32,7 +32,7 @@ std::optional<SiteCheck> CompareStepByStep(std::string page, const std::string& 
         newSite);
 }
 
-std::string RandomPage(std::mt19937& random) {
+std::string RandomPage(std::mt19937& random, unsigned maxPieces = 30) {
     static const char* const kPieces[] = {
         "<p>",
         "</p>",
@@ -65,7 +65,7 @@ std::string RandomPage(std::mt19937& random) {
         "p;",
     };
     std::string page;
-    for (unsigned n = random() % 30; n > 0; --n) {
+    for (unsigned n = random() % maxPieces; n > 0; --n) {
         const unsigned pick = random() % std::size(kPieces);
         // A frameset now and then, not on every other page.
         if (std::string_view(kPieces[pick]) == "</FRAMESET>" && random() % 8 != 0) continue;
@@ -119,6 +119,62 @@ TEST(ComparePage, AgreesWithTheStepsTakenOneByOne) {
     // The pages must have reached both ends: no comparison and a change to ask about.
     EXPECT_GT(framesets, 100);
     EXPECT_GT(withChanges, 1000);
+}
+
+void ExpectSameAsStepByStep(const std::string& page, const std::string& stored, bool newSite) {
+    const std::optional<SiteCheck> expected = CompareStepByStep(page, stored, newSite);
+    const std::optional<SiteCheck> compared = ComparePage(page, stored, newSite);
+    const std::string what =
+        testing::PrintToString(page) + " with " + testing::PrintToString(stored);
+    ASSERT_EQ(compared.has_value(), expected.has_value()) << what;
+    if (!expected) return;
+    ASSERT_EQ(compared->bytes, expected->bytes) << what;
+    ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
+    ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
+}
+
+// The page is taken in blocks of 64 bytes: items, blank runs, entities and tags that
+// run across one or more of their ends, and the page's last bytes, which are not a
+// whole block.
+TEST(ComparePage, LongPagesAgreeWithTheStepsTakenOneByOne) {
+    std::mt19937 random(2718);
+    const std::string longBlank(150, ' ');
+    const std::string longText(150, 'W');
+    for (int i = 0; i < 3000; ++i) {
+        std::string page = RandomPage(random, 400);
+        // Long runs now and then, so that an item or a gap spans whole blocks.
+        for (unsigned n = random() % 4; n > 0; --n) {
+            const size_t at = page.empty() ? 0 : random() % page.size();
+            page.insert(at, random() % 2 == 0 ? longBlank : longText);
+        }
+        const std::string stored =
+            random() % 2 == 0
+                ? RandomStoredFile(random)
+                : CompareStepByStep(RandomPage(random, 400), "", true).value_or(SiteCheck()).bytes;
+        ExpectSameAsStepByStep(page, stored, random() % 5 == 0);
+    }
+}
+
+TEST(ComparePage, WhatMattersIsFoundAtEveryPlaceOfABlock) {
+    const std::string fragments[] = {
+        "</FrameSet>",
+        "</frameset",
+        "<p>  \t\n  Ab &amp;lt; \xdc &nbsp; \r\n  </p>",
+        "<p>" + std::string(70, ' ') + "x" + std::string(70, '\n') + "</p>",
+        "<script a='>'>ab</SCRIPT><i>t</i>",
+        "<!-- > <script> -->z<b>",
+        "<noscript>q",
+        ">tail",
+        "<",
+    };
+    for (const std::string& fragment : fragments) {
+        for (size_t shift = 0; shift < 140; ++shift) {
+            ExpectSameAsStepByStep(
+                "<b>lead</b>" + std::string(shift, '.') + fragment + "<i>Last</i>", "1lead\n1x\n",
+                false);
+            ExpectSameAsStepByStep(std::string(shift, '>') + fragment, "", false);
+        }
+    }
 }
 
 TEST(ComparePage, AnsweringSetsTheAskedFlagInTheNewFile) {
