@@ -1,33 +1,15 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "net/web_page.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
 
 namespace {
-
-// A port on 127.0.0.1 that nothing listens on: bound by us, then released.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ADD_FAILURE() << "no free local port";
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string Echo(const httplib::Request& request, const std::string& header) {
     return request.has_header(header.c_str()) ? request.get_header_value(header.c_str()) : "<none>";
@@ -38,41 +20,36 @@ class WebPageDownloadTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        m_server.server().Get(
-            "/cookie", [](const httplib::Request& request, httplib::Response& response) {
-                response.set_content("cookie=" + Echo(request, "Cookie"), "text/plain");
-            });
-        m_server.server().Get("/set-cookie",
-                              [](const httplib::Request&, httplib::Response& response) {
-                                  response.set_header("Set-Cookie", "fresh=1; Path=/");
-                                  response.set_content("set", "text/plain");
-                              });
-        m_server.server().Post(
-            "/echo", [](const httplib::Request& request, httplib::Response& response) {
-                response.set_content(
-                    "method=" + request.method + " token=" + Echo(request, "X-Token") +
-                        " lang=" + Echo(request, "Accept-Language") + " body=" + request.body,
-                    "text/plain");
-            });
-        m_server.server().Get("/who", [](const httplib::Request& request,
-                                         httplib::Response& response) {
+        m_server.Get("/cookie", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("cookie=" + Echo(request, "Cookie"), "text/plain");
+        });
+        m_server.Get("/set-cookie", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "fresh=1; Path=/");
+            response.set_content("set", "text/plain");
+        });
+        m_server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("method=" + request.method + " token=" + Echo(request, "X-Token") +
+                                     " lang=" + Echo(request, "Accept-Language") +
+                                     " body=" + request.body,
+                                 "text/plain");
+        });
+        m_server.Get("/who", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(
                 "agent=" + Echo(request, "User-Agent") +
                     " lang=" + Echo(request, "Accept-Language") +
                     " langs=" + std::to_string(request.get_header_value_count("Accept-Language")),
                 "text/plain");
         });
-        m_server.server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/target");
+        m_server.Get("/moved", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(m_server.Path("/target"));
         });
-        m_server.Start();
     }
 
-    // The host part without a scheme: "127.0.0.1:PORT".
-    std::string Authority() const { return "127.0.0.1:" + std::to_string(m_server.port()); }
+    // The host part without a scheme, with the test's path prefix: "127.0.0.1:PORT/PREFIX".
+    std::string Authority() const { return m_server.Authority(); }
 
     TestServer m_server;
-    HostileRoutes m_hostile{m_server.server()};
+    HostileRoutes m_hostile{m_server};
 };
 
 }  // namespace

@@ -101,7 +101,7 @@ class CloseDuringPassTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.server().Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
             // The page held for a test is asked for by a pass the test starts; a pass
             // that runs while the window opens gets it at once.
             if (++heldRequests == 1 && !holdFirst) {
@@ -112,7 +112,6 @@ protected:
             r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
                           "text/html");
         });
-        server.Start();
     }
     void TearDown() override {
         released.Open();

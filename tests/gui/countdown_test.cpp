@@ -38,7 +38,6 @@ TEST_F(CountdownTest, CountsDownWithSixtyInsteadOfZeroSeconds) {
 
 TEST_F(CountdownTest, TheHourRunsOutIntoAPassAndStartsAgain) {
     TestServer server;
-    server.Start();
     server.SetPage("/p", "<p>x</p>");
     WriteBytes("websites.txt", server.Url("/p") + "\n");
     std::unique_ptr<FR> frame(new FR);

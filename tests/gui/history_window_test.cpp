@@ -308,7 +308,6 @@ TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn)
 
 TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusBar) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/preise"), broken = server.Url("/kaputt");
     server.SetPage("/preise", "<p>Titel</p><p>Brot 2,50</p><p>Milch 1,10</p>");
     server.SetPage("/kaputt", TestServer::Page{"<p>weg</p>", 404});

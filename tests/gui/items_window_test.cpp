@@ -19,11 +19,6 @@ namespace {
 
 class ItemsWindowTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        server.Start();
-    }
-
     // Opens the items window of the selected site through the items button.
     SS* OpenItems(FR& frame) {
         SendButtonClick(FRAccess::ItemsButton(frame));

@@ -41,10 +41,6 @@ const Special kSpecials[] = {
 
 class SpecialFilesTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        server.Start();
-    }
     TestServer server;
     RecordingBrowser browser;
 };

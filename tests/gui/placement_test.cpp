@@ -82,7 +82,6 @@ TEST_F(PlacementTest, BoxesTheToolkitMakesTakeTheProgramIcon) {
 
 TEST_F(PlacementTest, TheItemsWindowOpensOverTheMainWindowAndCutsLongItemsWithAnEllipsis) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>kurz</p>");
     FR* frame = ShownMainWindow({site});

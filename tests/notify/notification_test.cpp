@@ -43,7 +43,6 @@ class NotificationTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         saved = TheDesktop();
         TheDesktop().beep = [] {};
         TheDesktop().openBrowser = [](const wxString&) { return true; };

@@ -45,7 +45,6 @@ class AttentionTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         saved = TheDesktop();
         TheDesktop().beep = [] {};
         TheDesktop().openBrowser = [](const wxString&) { return true; };

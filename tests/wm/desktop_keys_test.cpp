@@ -94,7 +94,6 @@ class DesktopKeysTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         for (const char* page : {"/a", "/b", "/c"}) server.SetPage(page, "<p>x</p>");
     }
 

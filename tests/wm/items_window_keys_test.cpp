@@ -16,7 +16,6 @@ class ItemsWindowKeysTest : public GuiTest {};
 
 TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>abc</p><p>def</p>");
     FR* frame = OpenMainWindow({site});

@@ -40,7 +40,6 @@ class MainWindowKeysTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         server.SetPage("/a", "<p>A</p>");
         server.SetPage("/b", "<p>B</p>");
     }
