@@ -13,6 +13,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 
 // Last: the X headers define names such as None that clash with the test framework's.
@@ -33,12 +34,8 @@ bool AsksForAttention(wxTopLevelWindow* window) {
 }
 
 bool WaitUntilAsking(wxTopLevelWindow* window, bool asking, int limitMs) {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + limitMs;
-    while (AsksForAttention(window) != asking && wxGetLocalTimeMillis() < deadline) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-    return AsksForAttention(window) == asking;
+    return WaitUntil([&] { return AsksForAttention(window) == asking; },
+                     std::chrono::milliseconds(limitMs));
 }
 
 class AttentionTest : public GuiTest {

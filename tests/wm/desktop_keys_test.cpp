@@ -15,6 +15,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "watch/item_file.h"
@@ -131,7 +132,7 @@ TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
     };
     for (const auto& c : cases) {
         c.control->SetFocus();
-        LetEventsRun();
+        WaitUntil([&] { return wxWindow::FindFocus() == c.control; });
         const int before = server.HitCount("/a");
         PressKey(WXK_F5);
         EXPECT_EQ(server.HitCount("/a"), before + 1) << c.where;
@@ -165,7 +166,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
 
     PressKey(' ');  // unticks the first entry, which has the keyboard
     PressKey(WXK_ESCAPE);
-    LetEventsRun(200);
+    WaitUntil([] { return wxTopLevelWindows.size() == 1u; });
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
     EXPECT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
@@ -180,7 +181,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
     list->SetSelection(1);
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
 
     // Return takes the default answer, which keeps the entry.
     SeenBox seen = DeleteAnswering(*frame, Key(WXK_RETURN));
@@ -218,13 +219,12 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
     LetEventsRun(200);
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
 
     wxCommandEvent info(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
     frame->GetEventHandler()->ProcessEvent(info);
     GtkWidget* box = nullptr;
-    for (int waited = 0; waited < 5000 && box == nullptr; waited += 50) {
-        LetEventsRun(50);
+    WaitUntil([&] {
         GList* windows = gtk_window_list_toplevels();
         for (GList* item = windows; item != nullptr; item = item->next) {
             if (GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
@@ -233,7 +233,8 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
             }
         }
         g_list_free(windows);
-    }
+        return box != nullptr;
+    });
     ASSERT_NE(box, nullptr) << "active: " << ActiveWindowTitle();
     LetEventsRun(300);
     GdkRectangle extents;
