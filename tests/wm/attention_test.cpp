@@ -81,7 +81,8 @@ TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilT
             });
             loop.Run();
             EXPECT_TRUE(WaitUntilAsking(frame, true, 2000));
-            // Five seconds on it is still there: the user may be away for longer.
+            // Five seconds on it is still there: the user may be away for longer. A fixed
+            // time, since it shows that the mark does NOT go.
             wxMilliSleep(5500);
             EXPECT_TRUE(WaitUntilAsking(frame, true, 500));
             TellWaitingAlerts();

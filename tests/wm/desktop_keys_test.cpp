@@ -150,7 +150,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     server.SetPage("/a", "<p>abc</p><p>def</p>");
     FR* frame = OpenActiveMainWindow({site});
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
     SendButtonClick(FRAccess::ItemsButton(*frame));
     SS* items = nullptr;
@@ -176,7 +176,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     const std::vector<std::string> sites{server.Url("/a"), server.Url("/b"), server.Url("/c")};
     FR* frame = OpenActiveMainWindow(sites);
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     FRAccess::Url(*frame)->ChangeValue("typed");
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
@@ -216,7 +216,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
 TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboardBack) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
     WaitUntil([&] { return wxWindow::FindFocus() == list; });
@@ -236,11 +236,18 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
         return box != nullptr;
     });
     ASSERT_NE(box, nullptr) << "active: " << ActiveWindowTitle();
-    LetEventsRun(300);
-    GdkRectangle extents;
-    gdk_window_get_frame_extents(gtk_widget_get_window(box), &extents);
-    const wxPoint boxCentre = CentreOf(wxRect(extents.x, extents.y, extents.width, extents.height));
+    // The window manager places the box after it is shown.
+    const auto boxCentreNow = [box] {
+        GdkRectangle extents;
+        gdk_window_get_frame_extents(gtk_widget_get_window(box), &extents);
+        return CentreOf(wxRect(extents.x, extents.y, extents.width, extents.height));
+    };
     const wxPoint frameCentre = CentreOf(frame->GetScreenRect());
+    WaitUntil([&] {
+        const wxPoint centre = boxCentreNow();
+        return std::abs(centre.x - frameCentre.x) <= 30 && std::abs(centre.y - frameCentre.y) <= 30;
+    });
+    const wxPoint boxCentre = boxCentreNow();
     EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
     EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
     EXPECT_EQ(ActiveWindowIconWidth(), 44u);

@@ -161,7 +161,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheUrlFieldOnlyEditsTheField) {
     field->SetFocus();
     field->SetValue("xy");
     field->SetInsertionPoint(0);
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == field; });
     PressKey(WXK_DELETE);
     EXPECT_EQ(field->GetValue(), "y");
     EXPECT_EQ(Entries(*frame).size(), 1u);
