@@ -193,11 +193,13 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
     EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
     EXPECT_EQ(list->GetCount(), 3u);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
 
     // Escape, and Delete asks again: the keyboard stayed in the list.
     seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
     ASSERT_TRUE(seen.active);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
     seen = DeleteAnswering(*frame, Yes);
     ASSERT_TRUE(seen.active) << "Delete after Escape did not ask again";
@@ -208,6 +210,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     // and the next Delete asks about that entry.
     EXPECT_EQ(list->GetCount(), 2u);
     EXPECT_EQ(list->GetSelection(), 1);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
     seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
     EXPECT_EQ(seen.address, sites[2]);
@@ -254,5 +257,6 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
 
     PressKey(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntilSettledOn(frame)) << "active: " << ActiveWindowTitle();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
 }
