@@ -89,10 +89,10 @@ private:
             ++m_inProgress;
         }
         return std::shared_ptr<void>(nullptr, [this](void*) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                --m_inProgress;
-            }
+            // Told under the lock: once the count is 0 the site may go, so nothing here
+            // may touch it after the unlock.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_inProgress;
             m_idle.notify_all();
         });
     }
