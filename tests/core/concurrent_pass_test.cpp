@@ -33,12 +33,9 @@ class ConcurrentPassTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        // A pass asks for all its sites at once; more than the default pool serves.
-        server.server().new_task_queue = [] { return new httplib::ThreadPool(32); };
-        server.server().Get("/cookie", [](const httplib::Request& q, httplib::Response& r) {
+        server.Get("/cookie", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content("<p>Cookie " + q.get_header_value("Cookie") + "</p>", "text/html");
         });
-        server.Start();
     }
 
     TestServer server;

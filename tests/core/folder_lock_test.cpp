@@ -14,6 +14,7 @@
 #include <future>
 
 #include "tests/support/temp_dir_test.h"
+#include "tests/support/wait_until.h"
 #include "watch/front_requests.h"
 
 extern char** environ;
@@ -76,6 +77,9 @@ TEST_F(FolderLockTest, AProgramStartedByTheHolderDoesNotKeepTheLock) {
         char* argv[] = {sleep, seconds, nullptr};
         ASSERT_EQ(::posix_spawnp(&browser, "sleep", nullptr, nullptr, argv, environ), 0);
     }
+    // The started program may still hold the file for a moment while it drops the
+    // files marked close-on-exec; one that kept it would hold it for its whole minute.
+    WaitUntil([] { return FolderLock(".").outcome() == Outcome::held; });
     const Outcome next = FolderLock(".").outcome();
     ::kill(browser, SIGKILL);
     ::waitpid(browser, nullptr, 0);

@@ -135,9 +135,7 @@ class PageBatchTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        httplib::Server& routes = server.server();
-        // Every transfer of a batch may hold a server thread at once.
-        routes.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        TestServer& routes = server;
         routes.Get("/waits-for-second", [this](const httplib::Request&, httplib::Response& r) {
             Reply(r, secondAsked.WaitOpen(3s) ? "overlapped" : "alone");
         });
@@ -147,7 +145,7 @@ protected:
         });
         routes.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
             ++heldAsked;
-            Reply(r, released.WaitOpen(3s) ? "released" : "not released");
+            Reply(r, released.WaitOpen(10s) ? "released" : "not released");
         });
         routes.Get(R"(/counted/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
             inFlight.Enter();
@@ -159,8 +157,9 @@ protected:
                          q.get_header_value("Accept-Language") + " x" +
                          std::to_string(q.get_header_value_count("Accept-Language")));
         });
-        routes.Get("/to-who",
-                   [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/who"); });
+        routes.Get("/to-who", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(server.Path("/who"));
+        });
         routes.Get(R"(/trickle/\d+)", [this](const httplib::Request& q, httplib::Response& r) {
             const bool again = trickles.Enter(q.path);
             // Not a text type, which the server would compress and so hold back.
@@ -182,11 +181,10 @@ protected:
             WriteBytes("C.TXT", "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tchanged\n");
             Reply(r, "changed");
         });
-        routes.Get("/sets-cookie", [](const httplib::Request&, httplib::Response& r) {
+        routes.Get("/sets-cookie", [this](const httplib::Request&, httplib::Response& r) {
             r.set_header("Set-Cookie", "fresh=1; Path=/");
-            r.set_redirect("/cookie");
+            r.set_redirect(server.Path("/cookie"));
         });
-        server.Start();
     }
     void TearDown() override {
         // Handlers still waiting must not hold up the server's shutdown.
@@ -197,13 +195,13 @@ protected:
     }
 
     // Counts the requests in progress and the most at once, and holds each until
-    // slotsFull opens (or 3 s pass).
+    // slotsFull opens (or 10 s pass).
     void HoldSlot(const httplib::Request& q, httplib::Response& r) {
         const int now = ++slotsInUse;
         for (int most = mostSlotsInUse; now > most;) {
             if (mostSlotsInUse.compare_exchange_weak(most, now)) break;
         }
-        slotsFull.WaitOpen(3s);
+        slotsFull.WaitOpen(10s);
         Reply(r, q.path);
         --slotsInUse;
     }
@@ -217,7 +215,7 @@ protected:
     std::atomic<int> heldAsked{0};
     InFlight inFlight;
     TestServer server;
-    HostileRoutes hostile{server.server()};
+    HostileRoutes hostile{server};
     SilentListener ftp;
 };
 
@@ -292,7 +290,10 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
         if (served) server.SetPage(outcome.path, outcome.page);
         addresses.push_back(served ? server.Url(outcome.path) : outcome.path);
     }
-    const Batch batch = Fetch(addresses, 5, 32);
+    // A time-out that no case comes near, however loaded the machine: the endless body
+    // takes seconds to reach the page limit there, and one that timed out would be asked
+    // for again.
+    const Batch batch = Fetch(addresses, 30, 32);
     ASSERT_EQ(batch.results.size(), std::size(outcomes));
     EXPECT_EQ(batch.arrivals.size(), std::size(outcomes));
     for (size_t i = 0; i < batch.results.size(); ++i) {
@@ -363,11 +364,12 @@ TEST_F(PageBatchTest, NoMoreTransfersAtOnceThanTheBound) {
 }
 
 TEST_F(PageBatchTest, NoMoreConnectionsToOneHostThanItsBoundAndEachHostHasItsOwn) {
-    // Two servers, two ports: two hosts as connections are counted.
-    TestServer other;
-    other.server().Get(R"(/slot/\d+)",
-                       [this](const httplib::Request& q, httplib::Response& r) { HoldSlot(q, r); });
-    other.Start();
+    // Two servers, two ports: two hosts as connections are counted. The second one is
+    // this test's own.
+    LocalServer otherHost;
+    TestServer other{otherHost};
+    other.Get(R"(/slot/\d+)",
+              [this](const httplib::Request& q, httplib::Response& r) { HoldSlot(q, r); });
     std::vector<std::string> addresses;
     std::vector<std::string> expected;
     for (int i = 0; i < 9; ++i) {
@@ -377,25 +379,28 @@ TEST_F(PageBatchTest, NoMoreConnectionsToOneHostThanItsBoundAndEachHostHasItsOwn
         expected.insert(expected.end(), {path, path});
     }
     // The requests are held until three to each host have been in progress for a
-    // while: a fourth to either would come in that while.
+    // while: a fourth to either would come in that while. The while is fixed, since it
+    // shows that something does not happen; on a slow machine it only lets a wrong bound
+    // through, never fails a right one.
     std::optional<std::chrono::steady_clock::time_point> fullSince;
     const auto whileWaiting = [&] {
         if (!fullSince && slotsInUse >= 6) fullSince = std::chrono::steady_clock::now();
         if (fullSince && std::chrono::steady_clock::now() - *fullSince > 300ms) slotsFull.Open();
     };
     // (A bound of three stays below what the servers' listen queues let through at once.)
-    BatchSettings settings{5, 64};
+    BatchSettings settings{20, 64};
     settings.maxPerHost = 3;
     EXPECT_EQ(FetchWith(addresses, settings, whileWaiting).results, expected);
     EXPECT_EQ(mostSlotsInUse, 6);
 }
 
 TEST_F(PageBatchTest, QueuedTransfersGetTheirFullTimeout) {
-    // One at a time, each taking most of the one-second time-out: the second would fail
-    // if its clock had started while it waited for the first.
-    server.SetPage("/a", TestServer::Page{"a", 200, 600ms});
-    server.SetPage("/b", TestServer::Page{"b", 200, 600ms});
-    EXPECT_EQ(Fetch({server.Url("/a"), server.Url("/b")}, 1, 1).results,
+    // One at a time, each taking more than half of the four-second time-out: the second
+    // would fail if its clock had started while it waited for the first. Each leaves
+    // 1.5 s to spare, for a machine under load.
+    server.SetPage("/a", TestServer::Page{"a", 200, 2500ms});
+    server.SetPage("/b", TestServer::Page{"b", 200, 2500ms});
+    EXPECT_EQ(Fetch({server.Url("/a"), server.Url("/b")}, 4, 1).results,
               (std::vector<std::string>{"a", "b"}));
 }
 
@@ -407,16 +412,18 @@ TEST_F(PageBatchTest, ASiteThatNeverAnswersTimesOutOnceAndTheOthersArrive) {
 }
 
 TEST_F(PageBatchTest, PagesThatShareASlowLineComeDownAFewAtATimeAfterTheBatch) {
-    // Six pages of 25 KB on a line of 100 KB/s take 1.5 s together: all of them time
-    // out at one second with their data still coming in. Two at a time take 0.5 s.
+    // Six pages of 60 KB on a line of 100 KB/s take 3.6 s together: all of them time
+    // out at three seconds with their data still coming in (the line is never faster,
+    // however idle the machine). Two at a time take 1.2 s, which leaves 1.8 s to spare
+    // for a machine under load.
     std::vector<std::string> addresses;
-    for (int i = 0; i < 6; ++i) addresses.push_back(server.Url("/throttled/25000"));
+    for (int i = 0; i < 6; ++i) addresses.push_back(server.Url("/throttled/60000"));
     addresses.push_back(server.Url("/held"));
-    BatchSettings settings{1, 16};
+    BatchSettings settings{3, 16};
     settings.retryTransfers = 2;
     const Batch batch = FetchWith(addresses, settings);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(batch.results[i].size(), 25000u) << i << ": " << batch.results[i].substr(0, 20);
+        EXPECT_EQ(batch.results[i].size(), 60000u) << i << ": " << batch.results[i].substr(0, 20);
     }
     // A site that sent nothing is not asked again.
     EXPECT_EQ(batch.results[6], "! timed out");
@@ -437,8 +444,9 @@ TEST_F(PageBatchTest, PagesAskedAgainAreAskedTogether) {
 
 TEST_F(PageBatchTest, RunawayAnswersPastTheBudgetAreStoppedAndOrdinaryPagesArrive) {
     server.SetPage("/small", "<p>small</p>");
-    // 2 MiB for four transfers: 512 KiB each before the budget stops one.
-    BatchSettings settings{5, 4, size_t{2} << 20};
+    // 2 MiB for four transfers: 512 KiB each before the budget stops one. The time-out
+    // is far beyond the seconds an endless body takes to reach the page limit alone.
+    BatchSettings settings{30, 4, size_t{2} << 20};
     Batch batch;
     batch.results.assign(4, "(never told)");
     FetchPages({server.Url("/endless"), server.Url("/small"), server.Url("/endless"),

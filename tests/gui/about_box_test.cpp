@@ -12,6 +12,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::vector<GtkWidget*> ShownAboutBoxes() {
 void ChooseInfo(FR& frame) {
     wxCommandEvent menu(wxEVT_MENU, FRAccess::InfoItem(frame)->GetId());
     frame.GetEventHandler()->ProcessEvent(menu);
-    LetEventsRun();
+    WaitUntil([] { return !ShownAboutBoxes().empty(); });
 }
 
 std::string FileText(const std::string& path) {
@@ -87,7 +88,7 @@ TEST_F(AboutBoxTest, InfoShowsOneNativeBoxWithTheIconThatGoesWithTheMainWindow) 
 
     // Closing the main window takes the box with it ...
     frame->Close(true);
-    LetEventsRun(200);
+    WaitUntil([] { return wxTopLevelWindows.empty() && ShownAboutBoxes().empty(); });
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_TRUE(ShownAboutBoxes().empty());
 
@@ -97,7 +98,7 @@ TEST_F(AboutBoxTest, InfoShowsOneNativeBoxWithTheIconThatGoesWithTheMainWindow) 
     boxes = ShownAboutBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     gtk_dialog_response(GTK_DIALOG(boxes[0]), GTK_RESPONSE_CLOSE);
-    LetEventsRun();
+    WaitUntil([] { return ShownAboutBoxes().empty(); });
     EXPECT_TRUE(ShownAboutBoxes().empty());
     ChooseInfo(*next);
     EXPECT_EQ(ShownAboutBoxes().size(), 1u);

@@ -16,6 +16,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/item_file.h"
 
 namespace {
@@ -55,7 +56,8 @@ protected:
         if (auto* change = dynamic_cast<CF*>(dialog)) {
             shown.push_back("change " + ChangeDialogText(change).utf8_string());
             change->CallAfter([this, change] {
-                // A few rounds of the dialog's own loop, idle processing included.
+                // A few rounds of the dialog's own loop, idle processing included: a
+                // fixed time, since the parent must NOT go in it.
                 LetEventsRun(100);
                 wxWindow* parent = change->GetParent();
                 parentWholeWhileAsked = parent != nullptr && !parent->IsBeingDeleted() &&
@@ -101,7 +103,7 @@ class CloseDuringPassTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.server().Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
             // The page held for a test is asked for by a pass the test starts; a pass
             // that runs while the window opens gets it at once.
             if (++heldRequests == 1 && !holdFirst) {
@@ -112,7 +114,6 @@ protected:
             r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
                           "text/html");
         });
-        server.Start();
     }
     void TearDown() override {
         released.Open();
@@ -180,7 +181,7 @@ TEST_F(CloseDuringPassTest, CloseWithoutAPassClosesAtOnce) {
         event.Skip();
     });
     EXPECT_TRUE(frame->Close());
-    LetEventsRun(100);
+    WaitUntil([&] { return destroyed > 0 && wxTopLevelWindows.empty(); });
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(ReadBytes("websites.txt"), "");

@@ -18,7 +18,6 @@ class CommandsTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         server.SetPage("/a", "<p>A</p>");
         server.SetPage("/b", "<p>B</p>");
     }

@@ -7,6 +7,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 
 class CountdownTest : public GuiTest {
 protected:
@@ -38,7 +39,6 @@ TEST_F(CountdownTest, CountsDownWithSixtyInsteadOfZeroSeconds) {
 
 TEST_F(CountdownTest, TheHourRunsOutIntoAPassAndStartsAgain) {
     TestServer server;
-    server.Start();
     server.SetPage("/p", "<p>x</p>");
     WriteBytes("websites.txt", server.Url("/p") + "\n");
     std::unique_ptr<FR> frame(new FR);
@@ -77,10 +77,6 @@ TEST_F(CountdownTest, RealTimerDrivesIt) {
     std::unique_ptr<FR> frame(new FR);
     const wxString before = Status(*frame);
     // Two real seconds at most; the loop ends as soon as the first tick has shown.
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 2500;
-    while (Status(*frame) == before && wxGetLocalTimeMillis() < deadline) {
-        wxYield();
-        wxMilliSleep(20);
-    }
+    WaitUntil([&] { return Status(*frame) != before; }, std::chrono::milliseconds(2500));
     EXPECT_EQ(Status(*frame), Shows("59:59"));
 }

@@ -14,6 +14,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/history_log.h"
 #include "watch/item_file.h"
 
@@ -69,7 +70,7 @@ protected:
 
     static HistoryWindow* PressCtrlH(FR& frame) {
         PressKeyIn(FRAccess::Url(frame), 'H', wxMOD_CONTROL);
-        LetEventsRun(100);
+        WaitUntil([] { return !HistoryWindows().empty(); });
         const std::vector<HistoryWindow*> windows = HistoryWindows();
         return windows.size() == 1 ? windows.front() : nullptr;
     }
@@ -167,7 +168,7 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     frame->RecordPass(
         {{"2024-05-01 11:00:00", "b", 2, "p", "q"}, {"2024-05-01 11:00:00", "b", 5, "r", "s\\t"}},
         {{"a", State(SiteOutcome::failed, 0, 502)}, {"b", State(SiteOutcome::changed, 2)}});
-    LetEventsRun(50);
+    WaitUntil([&] { return RowsOf(List(window, "history")).size() == 3u; });
     const Rows history = RowsOf(List(window, "history"));
     ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(history[0][3], "s\\t");  // the texts as the item holds them
@@ -199,17 +200,18 @@ TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
 
     ClickRow(history, 1);  // the older change
     wxUIActionSimulator().Char(WXK_RETURN);
-    LetEventsRun();
+    WaitUntil([&] { return !browsed.empty(); });
     EXPECT_EQ(browsed, (std::vector<std::string>{"http://first.example/"}));
     // Long enough after the click above that the toolkit does not take it as the
-    // double click's first half.
+    // double click's first half: a fixed time, since it is there for something not to
+    // happen.
     LetEventsRun(500);
     ClickRow(history, 0, true);
     EXPECT_EQ(browsed,
               (std::vector<std::string>{"http://first.example/", "http://second.example/a&b"}));
 
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    LetEventsRun();
+    WaitUntil([] { return HistoryWindows().empty(); });
     EXPECT_TRUE(HistoryWindows().empty());
     // Closed, it opens anew.
     EXPECT_NE(PressCtrlH(*frame), nullptr);
@@ -308,7 +310,6 @@ TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn)
 
 TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusBar) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/preise"), broken = server.Url("/kaputt");
     server.SetPage("/preise", "<p>Titel</p><p>Brot 2,50</p><p>Milch 1,10</p>");
     server.SetPage("/kaputt", TestServer::Page{"<p>weg</p>", 404});

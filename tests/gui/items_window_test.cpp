@@ -12,6 +12,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/item_file.h"
 #include "watch/items_window.h"
 
@@ -19,15 +20,14 @@ namespace {
 
 class ItemsWindowTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        server.Start();
-    }
-
     // Opens the items window of the selected site through the items button.
     SS* OpenItems(FR& frame) {
         SendButtonClick(FRAccess::ItemsButton(frame));
-        LetEventsRun(200);
+        WaitUntil([] { return ShownItems() != nullptr; });
+        return ShownItems();
+    }
+
+    static SS* ShownItems() {
         for (wxWindow* window : wxTopLevelWindows) {
             if (auto* items = dynamic_cast<SS*>(window)) return items;
         }
@@ -81,7 +81,7 @@ TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
     EXPECT_FALSE(frame->IsEnabled());
 
     ClickOn(Button(items));
-    LetEventsRun(200);
+    WaitUntil([&] { return !IsOpen(items); });
     EXPECT_FALSE(IsOpen(items));
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "1abc\n0def\n1ghi\n");
@@ -98,7 +98,7 @@ TEST_F(ItemsWindowTest, ClickingATickUnwatchesAndCloseBoxWritesLikeTheButton) {
     ClickOn(List(items), wxPoint(12, 10));
     ASSERT_FALSE(List(items)->IsChecked(0));
     items->Close();
-    LetEventsRun(200);
+    WaitUntil([&] { return !IsOpen(items); });
     EXPECT_FALSE(IsOpen(items));
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
 }
@@ -172,7 +172,7 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     wxTEST_DIALOG(
         {
             ClickOn(Button(items));
-            LetEventsRun(300);
+            WaitUntil([&] { return !IsOpen(items) && server.HitCount("/p") == 2; });
             TellWaitingAlerts();
         },
         wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));

@@ -28,10 +28,6 @@ std::vector<wxString> Entries(FR& frame) {
 // the first pass that the window runs never reaches out of this machine.
 class MainFrameTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        server.Start();
-    }
     // A page is served there: an address that is not found fails like one that cannot
     // be reached.
     std::string Site(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "tests/support/recording_log.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/item_file.h"
 #include "watch/items_window.h"
 
@@ -41,10 +42,6 @@ const Special kSpecials[] = {
 
 class SpecialFilesTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        server.Start();
-    }
     TestServer server;
     RecordingBrowser browser;
 };
@@ -98,11 +95,13 @@ TEST_F(SpecialFilesTest, InPlaceOfAnItemFileTheItemsWindowShowsNothingAndWritesN
         special.make(ItemFileName(site));
         RecordingLog log;
         SendButtonClick(FRAccess::ItemsButton(*frame));
-        LetEventsRun(200);
         SS* items = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<SS*>(window)) items = found;
-        }
+        WaitUntil([&] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* found = dynamic_cast<SS*>(window)) items = found;
+            }
+            return items != nullptr;
+        });
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(
             wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox)->GetCount(),

@@ -14,6 +14,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "ui/change_dialog.h"
 #include "ui/failure_dialog.h"
 #include "watch/item_file.h"
@@ -44,7 +45,7 @@ protected:
     FR* ShownMainWindow(const std::vector<std::string>& sites = {}) {
         FR* frame = OpenMainWindow(sites);
         frame->Move(300, 250);
-        LetEventsRun();
+        WaitUntil([frame] { return frame->GetPosition() == wxPoint(300, 250); });
         return frame;
     }
 };
@@ -82,17 +83,18 @@ TEST_F(PlacementTest, BoxesTheToolkitMakesTakeTheProgramIcon) {
 
 TEST_F(PlacementTest, TheItemsWindowOpensOverTheMainWindowAndCutsLongItemsWithAnEllipsis) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>kurz</p>");
     FR* frame = ShownMainWindow({site});
     WriteBytes(ItemFileName(site), "1kurz\n0" + std::string(600, 'x') + " ende\n");
     SendButtonClick(FRAccess::ItemsButton(*frame));
-    LetEventsRun(200);
     SS* items = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* found = dynamic_cast<SS*>(window)) items = found;
-    }
+    WaitUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<SS*>(window)) items = found;
+        }
+        return items != nullptr;
+    });
     ASSERT_NE(items, nullptr);
     ExpectCentredOn(items->GetScreenRect(), frame->GetScreenRect(), "items window");
 

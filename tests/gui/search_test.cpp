@@ -21,7 +21,6 @@ class SearchTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         saved = TheDesktop();
         TheDesktop().beep = [this] { events.push_back("beep"); };
         TheDesktop().openBrowser = [this](const wxString& url) {

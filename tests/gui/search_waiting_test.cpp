@@ -21,11 +21,10 @@ class SearchWaitingTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.server().Get("/held", [this](const httplib::Request&, httplib::Response& r) {
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(released.WaitOpen(3s) ? "<p>released</p>" : "<p>not released</p>",
                           "text/html");
         });
-        server.Start();
     }
     void TearDown() override {
         released.Open();

@@ -6,12 +6,14 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/items_window.h"
 
 namespace {
@@ -40,7 +42,11 @@ TEST_F(MainWindowFitTest, OpensAtItsSizeAndCannotBeShrunkPastItsControls) {
     EXPECT_EQ(frame->GetSize(), wxSize(776, 417));
 
     frame->SetSize(wxSize(200, 100));
-    LetEventsRun(200);
+    WaitUntil([&] {
+        return frame->GetSize().x > 200 && frame->GetSize().y > 100 &&
+               LiesInside(FRAccess::Sites(*frame), frame) &&
+               LiesInside(FRAccess::SearchButton(*frame), frame);
+    });
 
     EXPECT_GT(frame->GetSize().x, 200);
     EXPECT_GT(frame->GetSize().y, 100);
@@ -77,7 +83,10 @@ protected:
 
     void CloseItems() {
         window->Close();
-        LetEventsRun(100);
+        WaitUntil([this] {
+            return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), window) ==
+                   wxTopLevelWindows.end();
+        });
     }
 
     FR* frame = nullptr;

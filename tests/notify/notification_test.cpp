@@ -13,6 +13,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "watch/item_file.h"
 
 namespace {
@@ -29,21 +30,15 @@ std::string Contents(const char* path) {
 std::string NotifyCallsOnceThereIs(const std::string& expected) {
     const char* log = std::getenv("VARNWATCH_NOTIFICATION_LOG");
     if (log == nullptr) return "(no notification server: run through with-notifications.sh)";
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
-    std::string calls = Contents(log);
-    while (calls.find(expected) == std::string::npos && wxGetLocalTimeMillis() < deadline) {
-        wxYield();
-        wxMilliSleep(20);
-        calls = Contents(log);
-    }
-    return calls;
+    WaitUntil([&] { return Contents(log).find(expected) != std::string::npos; },
+              std::chrono::seconds(10));
+    return Contents(log);
 }
 
 class NotificationTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         saved = TheDesktop();
         TheDesktop().beep = [] {};
         TheDesktop().openBrowser = [](const wxString&) { return true; };

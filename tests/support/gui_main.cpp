@@ -5,9 +5,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "app/dialog_watch.h"
 #include "tests/support/dialog_testing.h"
+#include "tests/support/wait_until.h"
 
 int UnexpectedDialogGuard::Enter(wxDialog* dialog) {
     if (allowRealDialogs) return wxID_NONE;
@@ -44,6 +46,14 @@ int main(int argc, char** argv) {
     DialogWatch::Instance();
     wxSetAssertHandler(AssertToFailure);
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // What a window test waits for is the outcome of events, so the loop turns while it
+    // waits. Not a nested yield: a wait inside a handler that yields leaves that to it.
+    SetWaitStep([] {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    });
 
     int result;
     {

@@ -64,7 +64,9 @@ private:
 std::string Gzip(const std::string& bytes) { return Compress(bytes, 31); }
 std::string Deflate(const std::string& bytes) { return Compress(bytes, 15); }
 
-HostileRoutes::HostileRoutes(httplib::Server& server) {
+HostileRoutes::HostileRoutes(TestServer& server) {
+    // Redirects name the test's own paths.
+    const std::string prefix = server.Path("");
     server.Get("/gzip", [](const httplib::Request&, httplib::Response& r) {
         Compressed(r, "gzip", Gzip(kCompressedPage));
     });
@@ -74,14 +76,15 @@ HostileRoutes::HostileRoutes(httplib::Server& server) {
     server.Get(R"(/to-ftp/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
         r.set_redirect("ftp://127.0.0.1:" + q.matches[1].str() + "/");
     });
-    server.Get("/loop",
-               [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
-    server.Get(R"(/hops/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+    server.Get("/loop", [prefix](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(prefix + "/loop");
+    });
+    server.Get(R"(/hops/(\d+))", [prefix](const httplib::Request& q, httplib::Response& r) {
         const int left = std::stoi(q.matches[1].str());
         if (left == 0) {
             r.set_content("<p>arrived</p>", "text/html");
         } else {
-            r.set_redirect("/hops/" + std::to_string(left - 1));
+            r.set_redirect(prefix + "/hops/" + std::to_string(left - 1));
         }
     });
     server.Get("/endless", [sent = m_endlessSent, requests = m_endlessRequests](

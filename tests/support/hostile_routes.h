@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/test_server.h"
+
 // The page every compressed route serves, once decoded.
 inline const std::string kCompressedPage = "<p>Gepackt</p><p>Seite</p>";
 
-// Adds, on `server` (before it starts):
+// Adds, on the test's part of the server:
 //   /gzip, /deflate       kCompressedPage with that Content-Encoding, whatever was asked
 //   /to-ftp/PORT          a redirect to ftp://127.0.0.1:PORT/
 //   /loop                 a redirect to itself
@@ -22,7 +24,7 @@ inline const std::string kCompressedPage = "<p>Gepackt</p><p>Seite</p>";
 //                         answers share, at 100 KB per second together
 class HostileRoutes {
 public:
-    explicit HostileRoutes(httplib::Server& server);
+    explicit HostileRoutes(TestServer& server);
     // What /endless has sent so far, over all its requests, and how often it was asked.
     size_t EndlessBytesSent() const { return *m_endlessSent; }
     int EndlessRequests() const { return *m_endlessRequests; }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -100,15 +101,12 @@ bool IsActive(wxTopLevelWindow* window) {
 }
 
 bool WaitUntilActive(wxTopLevelWindow* window, int limitMs) {
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (IsActive(window)) return true;
-        LetEventsRun(20);
-    }
-    return IsActive(window);
+    return WaitUntil([window] { return IsActive(window); }, std::chrono::milliseconds(limitMs));
 }
 
 bool WaitUntilSettledOn(wxTopLevelWindow* window) {
     if (!WaitUntilActive(window)) return false;
+    // A fixed time: it is there to show that the window does NOT lose the activation.
     LetEventsRun(300);
     return IsActive(window);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 
 // Last: the X headers define names such as None that clash with the test framework's.
@@ -33,19 +34,14 @@ bool AsksForAttention(wxTopLevelWindow* window) {
 }
 
 bool WaitUntilAsking(wxTopLevelWindow* window, bool asking, int limitMs) {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + limitMs;
-    while (AsksForAttention(window) != asking && wxGetLocalTimeMillis() < deadline) {
-        wxYield();
-        wxMilliSleep(20);
-    }
-    return AsksForAttention(window) == asking;
+    return WaitUntil([&] { return AsksForAttention(window) == asking; },
+                     std::chrono::milliseconds(limitMs));
 }
 
 class AttentionTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         saved = TheDesktop();
         TheDesktop().beep = [] {};
         TheDesktop().openBrowser = [](const wxString&) { return true; };
@@ -85,7 +81,8 @@ TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilT
             });
             loop.Run();
             EXPECT_TRUE(WaitUntilAsking(frame, true, 2000));
-            // Five seconds on it is still there: the user may be away for longer.
+            // Five seconds on it is still there: the user may be away for longer. A fixed
+            // time, since it shows that the mark does NOT go.
             wxMilliSleep(5500);
             EXPECT_TRUE(WaitUntilAsking(frame, true, 500));
             TellWaitingAlerts();

@@ -6,6 +6,7 @@
 
 #include "app/main_frame.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "ui/change_dialog.h"
@@ -41,7 +42,7 @@ int RunWithKeys(FR* frame, const KeyCase& c) {
         giveUp.StartOnce(10000);
         EXPECT_TRUE(WaitUntilActive(&dialog)) << c.name << ", active: " << ActiveWindowTitle();
         box->SetFocus();
-        LetEventsRun();
+        WaitUntil([&] { return wxWindow::FindFocus() == box; });
         if (c.untick) {
             PressKey(' ');
             EXPECT_FALSE(box->GetValue()) << c.name;

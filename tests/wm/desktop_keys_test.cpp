@@ -15,6 +15,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "watch/item_file.h"
@@ -94,7 +95,6 @@ class DesktopKeysTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         for (const char* page : {"/a", "/b", "/c"}) server.SetPage(page, "<p>x</p>");
     }
 
@@ -132,7 +132,7 @@ TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
     };
     for (const auto& c : cases) {
         c.control->SetFocus();
-        LetEventsRun();
+        WaitUntil([&] { return wxWindow::FindFocus() == c.control; });
         const int before = server.HitCount("/a");
         PressKey(WXK_F5);
         EXPECT_EQ(server.HitCount("/a"), before + 1) << c.where;
@@ -150,7 +150,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     server.SetPage("/a", "<p>abc</p><p>def</p>");
     FR* frame = OpenActiveMainWindow({site});
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
     SendButtonClick(FRAccess::ItemsButton(*frame));
     SS* items = nullptr;
@@ -166,7 +166,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
 
     PressKey(' ');  // unticks the first entry, which has the keyboard
     PressKey(WXK_ESCAPE);
-    LetEventsRun(200);
+    WaitUntil([] { return wxTopLevelWindows.size() == 1u; });
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
     EXPECT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
@@ -176,12 +176,12 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     const std::vector<std::string> sites{server.Url("/a"), server.Url("/b"), server.Url("/c")};
     FR* frame = OpenActiveMainWindow(sites);
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     FRAccess::Url(*frame)->ChangeValue("typed");
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
     list->SetSelection(1);
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
 
     // Return takes the default answer, which keeps the entry.
     SeenBox seen = DeleteAnswering(*frame, Key(WXK_RETURN));
@@ -193,11 +193,13 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
     EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
     EXPECT_EQ(list->GetCount(), 3u);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
 
     // Escape, and Delete asks again: the keyboard stayed in the list.
     seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
     ASSERT_TRUE(seen.active);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
     seen = DeleteAnswering(*frame, Yes);
     ASSERT_TRUE(seen.active) << "Delete after Escape did not ask again";
@@ -208,6 +210,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     // and the next Delete asks about that entry.
     EXPECT_EQ(list->GetCount(), 2u);
     EXPECT_EQ(list->GetSelection(), 1);
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
     seen = DeleteAnswering(*frame, Key(WXK_ESCAPE));
     EXPECT_EQ(seen.address, sites[2]);
@@ -216,16 +219,15 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
 TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboardBack) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
     frame->Move(250, 250);
-    LetEventsRun(200);
+    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
 
     wxCommandEvent info(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
     frame->GetEventHandler()->ProcessEvent(info);
     GtkWidget* box = nullptr;
-    for (int waited = 0; waited < 5000 && box == nullptr; waited += 50) {
-        LetEventsRun(50);
+    WaitUntil([&] {
         GList* windows = gtk_window_list_toplevels();
         for (GList* item = windows; item != nullptr; item = item->next) {
             if (GTK_IS_ABOUT_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
@@ -234,18 +236,27 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
             }
         }
         g_list_free(windows);
-    }
+        return box != nullptr;
+    });
     ASSERT_NE(box, nullptr) << "active: " << ActiveWindowTitle();
-    LetEventsRun(300);
-    GdkRectangle extents;
-    gdk_window_get_frame_extents(gtk_widget_get_window(box), &extents);
-    const wxPoint boxCentre = CentreOf(wxRect(extents.x, extents.y, extents.width, extents.height));
+    // The window manager places the box after it is shown.
+    const auto boxCentreNow = [box] {
+        GdkRectangle extents;
+        gdk_window_get_frame_extents(gtk_widget_get_window(box), &extents);
+        return CentreOf(wxRect(extents.x, extents.y, extents.width, extents.height));
+    };
     const wxPoint frameCentre = CentreOf(frame->GetScreenRect());
+    WaitUntil([&] {
+        const wxPoint centre = boxCentreNow();
+        return std::abs(centre.x - frameCentre.x) <= 30 && std::abs(centre.y - frameCentre.y) <= 30;
+    });
+    const wxPoint boxCentre = boxCentreNow();
     EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
     EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
     EXPECT_EQ(ActiveWindowIconWidth(), 44u);
 
     PressKey(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntilSettledOn(frame)) << "active: " << ActiveWindowTitle();
+    WaitUntil([&] { return wxWindow::FindFocus() == list; });
     EXPECT_EQ(wxWindow::FindFocus(), list);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "watch/item_file.h"
@@ -16,7 +17,6 @@ class ItemsWindowKeysTest : public GuiTest {};
 
 TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     TestServer server;
-    server.Start();
     const std::string site = server.Url("/p");
     server.SetPage("/p", "<p>abc</p><p>def</p>");
     FR* frame = OpenMainWindow({site});
@@ -43,7 +43,7 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     PressKey(WXK_TAB);
     ASSERT_EQ(wxWindow::FindFocus(), wxWindow::FindWindowByName("button", items));
     PressKey(' ');
-    LetEventsRun(200);
+    WaitUntil([] { return wxTopLevelWindows.size() == 1u; });
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0abc\n1def\n");
 }

@@ -9,6 +9,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "watch/items_window.h"
@@ -40,7 +41,6 @@ class MainWindowKeysTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Start();
         server.SetPage("/a", "<p>A</p>");
         server.SetPage("/b", "<p>B</p>");
     }
@@ -68,7 +68,7 @@ protected:
     // Walks with Tab from the URL field to `target`, as a keyboard user would.
     static void TabTo(FR& frame, wxWindow* target) {
         FRAccess::Url(frame)->SetFocus();
-        LetEventsRun();
+        WaitUntil([&] { return wxWindow::FindFocus() == FRAccess::Url(frame); });
         for (int presses = 0; presses < 6 && wxWindow::FindFocus() != target; ++presses) {
             PressKey(WXK_TAB);
         }
@@ -98,7 +98,7 @@ SS* OpenItemsWindow() {
 TEST_F(MainWindowKeysTest, TabWalksTheControlsInVisualOrder) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
     FRAccess::Url(*frame)->SetFocus();
-    LetEventsRun();
+    WaitUntil([&] { return Focused(*frame) == "URL field"; });
     ASSERT_EQ(Focused(*frame), "URL field");
     for (const char* next : {"add", "delete", "items", "list", "search", "URL field"}) {
         PressKey(WXK_TAB);
@@ -128,7 +128,7 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     SS* items = OpenItemsWindow();
     ASSERT_NE(items, nullptr);
     items->Close();
-    LetEventsRun(200);
+    WaitUntil([&] { return frame->IsEnabled(); });  // the items window kept it disabled
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
 
     const int searchesBefore = server.HitCount("/a");
@@ -141,7 +141,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheListAsksAndDeletesOnYes) {
     FR* frame = OpenActiveMainWindow({server.Url("/a"), server.Url("/b")});
     wxListBox* list = FRAccess::Sites(*frame);
     list->SetFocus();
-    LetEventsRun();
+    WaitUntil([&] { return Focused(*frame) == "list"; });
     ASSERT_EQ(Focused(*frame), "list");
     // The other keys still move through the list.
     PressKey(WXK_DOWN);
@@ -161,7 +161,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheUrlFieldOnlyEditsTheField) {
     field->SetFocus();
     field->SetValue("xy");
     field->SetInsertionPoint(0);
-    LetEventsRun();
+    WaitUntil([&] { return wxWindow::FindFocus() == field; });
     PressKey(WXK_DELETE);
     EXPECT_EQ(field->GetValue(), "y");
     EXPECT_EQ(Entries(*frame).size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheUrlFieldOnlyEditsTheField) {
 TEST_F(MainWindowKeysTest, LeftForAnotherWindowItLeavesTheKeyboardThere) {
     FR* frame = OpenActiveMainWindow({});
     FRAccess::Sites(*frame)->SetFocus();
-    LetEventsRun();
+    WaitUntil([&] { return Focused(*frame) == "list"; });
     ASSERT_EQ(Focused(*frame), "list");
     wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Ein anderes Fenster");
     wxTextCtrl* otherField = new wxTextCtrl(other, wxID_ANY);
@@ -183,6 +183,6 @@ TEST_F(MainWindowKeysTest, LeftForAnotherWindowItLeavesTheKeyboardThere) {
     // Back in the main window, the URL field has the keyboard.
     other->Destroy();
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
-    LetEventsRun();
+    WaitUntil([&] { return Focused(*frame) == "URL field"; });
     EXPECT_EQ(Focused(*frame), "URL field");
 }
