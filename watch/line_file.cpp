@@ -27,7 +27,7 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     return std::vector<std::string>(views.begin(), views.end());
 }
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
     FileBytes content;
     if (path.find('\0') != std::string::npos) return content;
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
@@ -50,10 +50,25 @@ FileBytes ReadFileBytes(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
     if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refuse("larger than 64 MB");
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
+    // Straight into the string, with one byte more than the file's size: a file that
+    // grows while it is read goes on below, up to the limit.
+    const size_t expected = static_cast<size_t>(info.st_size);
+    std::string bytes = std::move(reuse);
+    bytes.resize(expected + 1);
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return refuse(std::strerror(errno));
+        }
+        have += static_cast<size_t>(got);
+    }
+    bytes.resize(have);
+    if (bytes.size() > kMaxFileBytes) return refuse("larger than 64 MB");
     char buffer[65536];
-    for (;;) {
+    while (have > expected) {  // until the end of what it grew by
         // One byte more than allowed tells a file that grew past the limit from one
         // that ends exactly there.
         const size_t room = kMaxFileBytes + 1 - bytes.size();

@@ -32,8 +32,9 @@ inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 // A path with a zero byte in it names no file that can exist: it reads as missing.
 // Only a regular file (links followed) is read; anything else (a FIFO, a device, a
 // folder) is unreadable at once instead of blocking or reading for ever, and so is a
-// file of more than kMaxFileBytes.
-FileBytes ReadFileBytes(const std::string& path);
+// file of more than kMaxFileBytes. The bytes are read into `reuse`'s memory, so a caller
+// that reads many files keeps one buffer instead of mapping fresh memory for each.
+FileBytes ReadFileBytes(const std::string& path, std::string reuse = {});
 LineFileContent ReadLineFile(const std::string& path);
 
 // The bytes of a file of these lines: each one followed by a line feed.

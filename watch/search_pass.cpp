@@ -99,10 +99,19 @@ private:
 
     // Compares the page with the site's item file and stages the file to store, changed
     // positions still watched: the user's answer is applied to it later. It runs on the
-    // compare worker and touches only this site's outcome, `writes` and m_staged.
+    // compare worker and touches only this site's outcome, `writes`, m_staged and
+    // m_storedBuffer.
     void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
+        FileBytes stored = ReadFileBytes(outcome.fileName, std::move(m_storedBuffer));
+        CompareWithFile(site, std::move(page), stored, outcome, writes);
+        // The next site's file is read into the same memory: big files would otherwise
+        // each be mapped afresh, a page fault every few kilobytes.
+        m_storedBuffer = std::move(stored.bytes);
+    }
+
+    void CompareWithFile(size_t site, std::string page, const FileBytes& stored,
+                         SiteProgress& outcome, PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
-        const FileBytes stored = ReadFileBytes(fileName);
         // A file that cannot be read holds the user's flags all the same: comparing
         // with nothing would raise an alarm for the first item, and storing the page
         // would throw the flags away. It is told and left as it is.
@@ -200,6 +209,7 @@ private:
     SearchPassObserver& m_observer;
     std::vector<SiteProgress> m_outcomes;
     std::map<std::string, size_t> m_staged;
+    std::string m_storedBuffer;  // the compare worker's, then ExamineSharedFiles'
 };
 
 }  // namespace

@@ -122,6 +122,19 @@ TEST_F(LineFileTest, AFileOverTheLimitIsUnreadableAndOneAtTheLimitIsRead) {
     EXPECT_TRUE(over.bytes.empty());
 }
 
+TEST_F(LineFileTest, AFileReadIntoAReusedBufferHoldsItsOwnBytesAndNothingOfTheBuffers) {
+    const std::string longer(100000, 'x');
+    const std::string cases[] = {"", "1a\n", std::string(70000, 'y') + "\n0z\n", longer + "!"};
+    std::string buffer = longer;
+    for (const std::string& bytes : cases) {
+        WriteBytes("items.txt", bytes);
+        FileBytes file = ReadFileBytes("items.txt", std::move(buffer));
+        EXPECT_EQ(file.status, LineFileStatus::ok);
+        EXPECT_EQ(file.bytes, bytes);
+        buffer = std::move(file.bytes);
+    }
+}
+
 TEST_F(LineFileTest, WriteEndsEveryLineWithOneLineFeedAndRoundTripsBytes) {
     const Lines lines = {"first", "", "\xe4\xfc\xff raw", "last"};
     std::string error;
