@@ -27,4 +27,6 @@ private:
     // Only a file that was read is written back: a missing file stays missing (the
     // site is still new to the search pass) and an unreadable one stays untouched.
     bool m_fileRead = false;
+
+    friend struct SSAccess;  // lets the window tests look inside
 };

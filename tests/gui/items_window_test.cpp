@@ -10,6 +10,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
@@ -34,10 +35,8 @@ protected:
         return nullptr;
     }
 
-    static wxCheckListBox* List(SS* items) {
-        return wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox);
-    }
-    static wxWindow* Button(SS* items) { return wxWindow::FindWindowByName("button", items); }
+    static wxCheckListBox* List(SS* items) { return SSAccess::List(*items); }
+    static wxWindow* Button(SS* items) { return SSAccess::Button(*items); }
 
     static bool IsOpen(SS* items) {
         for (wxWindow* window : wxTopLevelWindows) {
@@ -63,7 +62,7 @@ TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
     EXPECT_EQ(items->GetSize(), wxSize(663, 492));
     EXPECT_EQ(items->GetParent(), frame);
     ASSERT_EQ(items->GetIcons().GetIconCount(), 1u);
-    auto* heading = wxDynamicCast(items->FindWindowByName("staticText", items), wxStaticText);
+    auto* heading = SSAccess::Heading(*items);
     EXPECT_EQ(heading->GetLabelText(), wxString::FromUTF8("\n" + site));
     EXPECT_NE(items->FindWindowByLabel(wxString::FromUTF8(
                   "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts "

@@ -13,6 +13,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
@@ -103,9 +104,7 @@ TEST_F(SpecialFilesTest, InPlaceOfAnItemFileTheItemsWindowShowsNothingAndWritesN
             return items != nullptr;
         });
         ASSERT_NE(items, nullptr);
-        EXPECT_EQ(
-            wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox)->GetCount(),
-            0u);
+        EXPECT_EQ(SSAccess::List(*items)->GetCount(), 0u);
         delete items;
         EXPECT_TRUE(Told(log, ItemFileName(site))) << log.text;
         EXPECT_TRUE(special.intact(ItemFileName(site)));

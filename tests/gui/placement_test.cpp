@@ -12,6 +12,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
@@ -99,7 +100,7 @@ TEST_F(PlacementTest, TheItemsWindowOpensOverTheMainWindowAndCutsLongItemsWithAn
     ExpectCentredOn(items->GetScreenRect(), frame->GetScreenRect(), "items window");
 
     // The text column keeps to the list's width, and what does not fit ends in "…".
-    auto* list = wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox);
+    auto* list = SSAccess::List(*items);
     GtkTreeView* view = GTK_TREE_VIEW(list->m_treeview);
     GtkTreeViewColumn* text =
         gtk_tree_view_get_column(view, static_cast<gint>(gtk_tree_view_get_n_columns(view)) - 1);

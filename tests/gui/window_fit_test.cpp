@@ -12,6 +12,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
 #include "watch/items_window.h"
@@ -75,9 +76,9 @@ protected:
         LetEventsRun(200);
         window = items;
         panel = items->FindWindowByName("panel", items);
-        heading = wxDynamicCast(items->FindWindowByName("staticText", items), wxStaticText);
-        button = items->FindWindowByName("button", items);
-        return {heading->GetRect(), items->FindWindowByName("listBox", items)->GetRect(),
+        heading = SSAccess::Heading(*items);
+        button = SSAccess::Button(*items);
+        return {heading->GetRect(), SSAccess::List(*items)->GetRect(),
                 panel->GetChildren()[2]->GetRect(), button->GetRect()};
     }
 

@@ -6,6 +6,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
@@ -30,7 +31,7 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     }
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
-    auto* list = wxDynamicCast(wxWindow::FindWindowByName("listBox", items), wxCheckListBox);
+    auto* list = SSAccess::List(*items);
     ASSERT_EQ(wxWindow::FindFocus(), list);
 
     PressKey(' ');
@@ -41,7 +42,7 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
 
     // Its button, reached with Tab, closes it with Space; the ticks are written.
     PressKey(WXK_TAB);
-    ASSERT_EQ(wxWindow::FindFocus(), wxWindow::FindWindowByName("button", items));
+    ASSERT_EQ(wxWindow::FindFocus(), SSAccess::Button(*items));
     PressKey(' ');
     WaitUntil([] { return wxTopLevelWindows.size() == 1u; });
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);

@@ -1,0 +1,12 @@
+// Window tests reach the items window's controls through this friend, each by what it
+// is, where a search by name would find whichever control of that kind comes first.
+#pragma once
+
+#include "watch/items_window.h"
+
+struct SSAccess {
+    static wxStaticText* Heading(SS& s) { return s.m_staticTextWebsite; }
+    static wxCheckListBox* List(SS& s) { return s.m_checkListItems; }
+    static wxStaticText* Hint(SS& s) { return s.m_staticTextHint; }
+    static wxButton* Button(SS& s) { return s.m_button; }
+};
