@@ -52,10 +52,6 @@ pass_beside_fetch() {
         "$work/$name.out" >"$work/$name.rounds"
 }
 
-pass_beside_fetch 1000 20480 small1000 1.1
-pass_beside_fetch 5000 20480 small5000 1.1
-pass_beside_fetch 64 16777216 big64 1.5
-
 progress "compare throughput, $rounds repetitions"
 "$build/bench/compare_benchmark" --benchmark_filter='BM_InPage' \
     --benchmark_repetitions="$rounds" --benchmark_format=csv 2>/dev/null >"$work/compare.csv"
@@ -89,6 +85,12 @@ opening=$(sed -nE 's/^median 50000 items: .* answers ([0-9.]+) s.*/\1/p' "$work/
 closing=$(sed -nE 's/^median 50000 items: .* closed ([0-9.]+) s.*/\1/p' "$work/items.out")
 row "items window, 50,000 items" "close ${closing}s, open ${opening}s" \
     "closing no slower" "$(met "$closing" "<=" "$opening")"
+
+# The passes last: the gigabyte of pages and item files they move leaves the kernel
+# writing and freeing memory for a while, which would weigh on the figures above.
+pass_beside_fetch 1000 20480 small1000 1.1
+pass_beside_fetch 5000 20480 small5000 1.1
+pass_beside_fetch 64 16777216 big64 1.5
 
 echo
 echo "Goals: medians of $rounds rounds, (smallest-largest)"
