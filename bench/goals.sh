@@ -86,8 +86,8 @@ closing=$(sed -nE 's/^median 50000 items: .* closed ([0-9.]+) s.*/\1/p' "$work/i
 row "items window, 50,000 items" "close ${closing}s, open ${opening}s" \
     "closing no slower" "$(met "$closing" "<=" "$opening")"
 
-# The passes last: the gigabyte of pages and item files they move leaves the kernel
-# writing and freeing memory for a while, which would weigh on the figures above.
+# The passes last, so that the figures above are not taken right after a gigabyte of pages
+# and item files went through the machine.
 pass_beside_fetch 1000 20480 small1000 1.1
 pass_beside_fetch 5000 20480 small5000 1.1
 pass_beside_fetch 64 16777216 big64 1.5
