@@ -28,12 +28,7 @@ protected:
         return ShownItems();
     }
 
-    static SS* ShownItems() {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* items = dynamic_cast<SS*>(window)) return items;
-        }
-        return nullptr;
-    }
+    static SS* ShownItems() { return SSAccess::Shown(); }
 
     static wxCheckListBox* List(SS* items) { return SSAccess::List(*items); }
     static wxWindow* Button(SS* items) { return SSAccess::Button(*items); }

@@ -97,12 +97,7 @@ TEST_F(SpecialFilesTest, InPlaceOfAnItemFileTheItemsWindowShowsNothingAndWritesN
         RecordingLog log;
         SendButtonClick(FRAccess::ItemsButton(*frame));
         SS* items = nullptr;
-        WaitUntil([&] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* found = dynamic_cast<SS*>(window)) items = found;
-            }
-            return items != nullptr;
-        });
+        WaitUntil([&] { return (items = SSAccess::Shown()) != nullptr; });
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(SSAccess::List(*items)->GetCount(), 0u);
         delete items;

@@ -90,12 +90,7 @@ TEST_F(PlacementTest, TheItemsWindowOpensOverTheMainWindowAndCutsLongItemsWithAn
     WriteBytes(ItemFileName(site), "1kurz\n0" + std::string(600, 'x') + " ende\n");
     SendButtonClick(FRAccess::ItemsButton(*frame));
     SS* items = nullptr;
-    WaitUntil([&] {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<SS*>(window)) items = found;
-        }
-        return items != nullptr;
-    });
+    WaitUntil([&] { return (items = SSAccess::Shown()) != nullptr; });
     ASSERT_NE(items, nullptr);
     ExpectCentredOn(items->GetScreenRect(), frame->GetScreenRect(), "items window");
 

@@ -5,6 +5,14 @@
 #include "watch/items_window.h"
 
 struct SSAccess {
+    // The items window on screen, or null.
+    static SS* Shown() {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* items = dynamic_cast<SS*>(window)) return items;
+        }
+        return nullptr;
+    }
+
     static wxStaticText* Heading(SS& s) { return s.m_staticTextWebsite; }
     static wxCheckListBox* List(SS& s) { return s.m_checkListItems; }
     static wxStaticText* Hint(SS& s) { return s.m_staticTextHint; }

@@ -14,6 +14,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
@@ -153,10 +154,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
     SendButtonClick(FRAccess::ItemsButton(*frame));
-    SS* items = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* found = dynamic_cast<SS*>(window)) items = found;
-    }
+    SS* items = SSAccess::Shown();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
     const wxPoint itemsCentre = CentreOf(items->GetScreenRect());

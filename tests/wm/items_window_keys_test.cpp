@@ -25,10 +25,7 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     WriteBytes(ItemFileName(site), "1abc\n0def\n");
 
     SendButtonClick(FRAccess::ItemsButton(*frame));
-    SS* items = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* found = dynamic_cast<SS*>(window)) items = found;
-    }
+    SS* items = SSAccess::Shown();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
     auto* list = SSAccess::List(*items);

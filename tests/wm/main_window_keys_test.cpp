@@ -8,6 +8,7 @@
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
@@ -86,12 +87,7 @@ protected:
     TestServer server;
 };
 
-SS* OpenItemsWindow() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* items = dynamic_cast<SS*>(window)) return items;
-    }
-    return nullptr;
-}
+SS* OpenItemsWindow() { return SSAccess::Shown(); }
 
 }  // namespace
 
