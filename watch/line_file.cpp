@@ -54,6 +54,7 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
     // grows while it is read goes on below, up to the limit.
     const size_t expected = static_cast<size_t>(info.st_size);
     std::string bytes = std::move(reuse);
+    bytes.clear();  // only its memory is wanted: growing it must not copy what it held
     bytes.resize(expected + 1);
     size_t have = 0;
     while (have < bytes.size()) {
