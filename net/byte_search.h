@@ -23,6 +23,27 @@ inline uint64_t Load(const char* at) {
     return word;
 }
 
+inline uint32_t Load32(const char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether the `size` bytes at `a` and at `b` are the same. Items and lines are mostly a
+// few words long: up to 16 bytes are compared as two words that may overlap, without a
+// call of the library.
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size >= 8) return ((Load(a) ^ Load(b)) | (Load(a + size - 8) ^ Load(b + size - 8))) == 0;
+    if (size >= 4) {
+        return ((Load32(a) ^ Load32(b)) | (Load32(a + size - 4) ^ Load32(b + size - 4))) == 0;
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // The high bit of every byte of `word` that is zero, and no other bit. No carry crosses
 // from one byte into the next, so every mark is sure, in either byte order.
 inline uint64_t ZeroBytes(uint64_t word) {
@@ -47,6 +68,14 @@ unsigned Matches16(const char* at) {
     return Matches16<kBytes...>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
 }
 
+// One bit for each of the 64 bytes at `at` that is one of `kBytes`, bit i for byte i.
+template <unsigned char... kBytes>
+uint64_t Matches64(const char* at) {
+    uint64_t bits = 0;
+    for (unsigned i = 0; i < 64; i += 16) bits |= uint64_t{Matches16<kBytes...>(at + i)} << i;
+    return bits;
+}
+
 // The first byte of [at, end) that is one of `kBytes`, or `end`, for 4 to 16 bytes: the
 // first and the last half of them (overlapping where fewer) in one vector.
 template <unsigned char... kBytes>
@@ -68,6 +97,16 @@ const char* FindFirstOfShort(const char* at, const char* end) {
     if ((marks & halfBits) != 0) return at + std::countr_zero(marks);
     const unsigned back = (marks >> half) & halfBits;
     return back != 0 ? end - half + std::countr_zero(back) : end;
+}
+#else
+template <unsigned char... kBytes>
+uint64_t Matches64(const char* at) {
+    uint64_t bits = 0;
+    for (unsigned i = 0; i < 64; ++i) {
+        const auto c = static_cast<unsigned char>(at[i]);
+        if (((c == kBytes) || ...)) bits |= uint64_t{1} << i;
+    }
+    return bits;
 }
 #endif
 

@@ -5,7 +5,7 @@
 // after it.
 #pragma once
 
-#include <cstdint>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -18,13 +18,14 @@ public:
     // False once every line was handed out.
     bool Next(std::string_view& line) {
         if (m_at == m_text.size()) return false;
-        const char* const begin = m_text.data() + m_at;
-        const char* const end = m_text.data() + m_text.size();
-        const char* const lineEnd = FindFirstOf<'\n', '\r'>(begin, end);
-        line = std::string_view(begin, static_cast<size_t>(lineEnd - begin));
-        m_at = static_cast<size_t>(lineEnd - m_text.data());
-        if (lineEnd == end) return true;
-        m_at += lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n' ? 2 : 1;
+        const size_t lineEnd = LineEndFrom(m_at);
+        line = m_text.substr(m_at, lineEnd - m_at);
+        m_at = lineEnd;
+        if (lineEnd == m_text.size()) return true;
+        m_at += lineEnd + 1 < m_text.size() && m_text[lineEnd] == '\r' &&
+                        m_text[lineEnd + 1] == '\n'
+                    ? 2
+                    : 1;
         return true;
     }
 
@@ -36,7 +37,7 @@ public:
         if (left < text.size() + 2) return false;
         const char* const begin = m_text.data() + m_at;
         if (begin[0] == '\n' || begin[0] == '\r' || begin[1 + text.size()] != '\n' ||
-            !SameBytes(begin + 1, text.data(), text.size())) {
+            !byte_search::SameBytes(begin + 1, text.data(), text.size())) {
             return false;
         }
         line = std::string_view(begin, text.size() + 1);
@@ -45,28 +46,43 @@ public:
     }
 
 private:
+    static constexpr size_t kWindowBytes = 64;
+
     std::string_view m_text;
     size_t m_at = 0;
+    // The line breaks among the bytes from m_windowAt up to m_windowEnd, bit i for the
+    // byte at m_windowAt + i. Lines are mostly shorter than the window, so one look at
+    // its bytes serves the ends of several.
+    size_t m_windowAt = 0;
+    size_t m_windowEnd = 0;
+    uint64_t m_window = 0;
 
-    // Items are mostly a few words long: up to 16 bytes are compared as two words that
-    // may overlap, without a call of the library.
-    static bool SameBytes(const char* a, const char* b, size_t size) {
-        if (size > 16) return std::memcmp(a, b, size) == 0;
-        if (size >= 8) {
-            using byte_search::Load;
-            return ((Load(a) ^ Load(b)) | (Load(a + size - 8) ^ Load(b + size - 8))) == 0;
+    // Where the line beginning at `at` ends: its line break, or the text's end.
+    size_t LineEndFrom(size_t at) {
+        for (;;) {
+            if (at >= m_windowEnd) {
+                if (at == m_text.size()) return at;
+                LookAt(at);
+            }
+            const uint64_t ahead = m_window >> (at - m_windowAt);
+            if (ahead != 0) return at + static_cast<size_t>(std::countr_zero(ahead));
+            at = m_windowEnd;
         }
-        if (size >= 4) {
-            return ((Load32(a) ^ Load32(b)) | (Load32(a + size - 4) ^ Load32(b + size - 4))) == 0;
-        }
-        for (size_t i = 0; i < size; ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
     }
-    static uint32_t Load32(const char* at) {
-        uint32_t word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
+
+    void LookAt(size_t at) {
+        const size_t left = m_text.size() - at;
+        m_windowAt = at;
+        if (left >= kWindowBytes) {
+            m_windowEnd = at + kWindowBytes;
+            m_window = byte_search::Matches64<'\n', '\r'>(m_text.data() + at);
+            return;
+        }
+        // The text's last bytes, in a copy with zeros behind them.
+        char copy[kWindowBytes] = {};
+        std::memcpy(copy, m_text.data() + at, left);
+        m_windowEnd = m_text.size();
+        m_window = byte_search::Matches64<'\n', '\r'>(copy);
     }
+
 };

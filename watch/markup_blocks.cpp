@@ -23,6 +23,7 @@ MarkupBlock LowerAndMarkWhole(char* at) {
             }
         }
         if (!(c == ' ' || (c >= '\t' && c <= '\r'))) block.nonBlank |= bit;
+        if (c == '\n' || c == '\r' || c == '&' || c == '\xdc') block.normaliseMarks |= bit;
         at[i] = LowerAsciiLetter(c);
     }
     return block;

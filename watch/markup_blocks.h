@@ -19,6 +19,10 @@ struct MarkupBlock {
     // followed by '!', 's' or 'n', or by '/' and 'f' (letters in any case). A few other
     // '<' may be marked too, never one of those left out.
     uint64_t notable = 0;
+    // What normalising an item looks for: line feeds and carriage returns (the blank
+    // ones among them), '&' and the capital U umlaut 0xdc. An item with none of them is
+    // its own normal form.
+    uint64_t normaliseMarks = 0;
 };
 
 constexpr size_t kMarkupBlockBytes = 64;
@@ -31,12 +35,12 @@ constexpr size_t kReadBytes = kMarkupBlockBytes + 2;
 
 #if defined(__SSE2__)
 struct Marks16 {
-    uint64_t tagEnds, tagStarts, blank, notable;
+    uint64_t tagEnds, tagStarts, blank, notable, normaliseMarks;
 };
 
 inline __m128i Bytes(char c) { return _mm_set1_epi8(c); }
 
-inline Marks16 LowerAndMark16(char* at) {
+[[gnu::always_inline]] inline Marks16 LowerAndMark16(char* at) {
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i next =
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), Bytes(0x20));
@@ -62,15 +66,18 @@ inline Marks16 LowerAndMark16(char* at) {
         _mm_or_si128(
             _mm_cmpeq_epi8(next, Bytes('!')),
             _mm_and_si128(_mm_cmpeq_epi8(next, Bytes('/')), _mm_cmpeq_epi8(after, Bytes('f')))));
+    const __m128i normaliseMarks =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('\n')), _mm_cmpeq_epi8(raw, Bytes('\r'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('&')), _mm_cmpeq_epi8(raw, Bytes('\xdc'))));
     auto bits = [](__m128i marks) {
         return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(marks)));
     };
     return {bits(_mm_cmpeq_epi8(raw, Bytes('>'))), bits(lt), bits(blank),
-            bits(_mm_and_si128(lt, opens))};
+            bits(_mm_and_si128(lt, opens)), bits(normaliseMarks)};
 }
 
 // A whole block with kReadBytes readable bytes at `at`.
-inline MarkupBlock LowerAndMarkWhole(char* at) {
+[[gnu::always_inline]] inline MarkupBlock LowerAndMarkWhole(char* at) {
     const Marks16 m0 = LowerAndMark16(at);
     const Marks16 m1 = LowerAndMark16(at + 16);
     const Marks16 m2 = LowerAndMark16(at + 32);
@@ -83,6 +90,8 @@ inline MarkupBlock LowerAndMarkWhole(char* at) {
     block.tagStarts = join(m0.tagStarts, m1.tagStarts, m2.tagStarts, m3.tagStarts);
     block.nonBlank = ~join(m0.blank, m1.blank, m2.blank, m3.blank);
     block.notable = join(m0.notable, m1.notable, m2.notable, m3.notable);
+    block.normaliseMarks =
+        join(m0.normaliseMarks, m1.normaliseMarks, m2.normaliseMarks, m3.normaliseMarks);
     return block;
 }
 #else
@@ -97,7 +106,7 @@ MarkupBlock LowerAndMarkTail(char* at, size_t pageLeft);
 // Lowers 'A' to 'Z' among the block's bytes at `block` and marks them; `pageLeft` is
 // how many bytes of the page begin there, and the block ends early where the page does.
 // The two bytes behind the block are read for `notable` where the page has them.
-inline MarkupBlock LowerAndMarkBlock(char* block, size_t pageLeft) {
+[[gnu::always_inline]] inline MarkupBlock LowerAndMarkBlock(char* block, size_t pageLeft) {
     if (pageLeft >= markup_blocks::kReadBytes) return markup_blocks::LowerAndMarkWhole(block);
     return markup_blocks::LowerAndMarkTail(block, pageLeft);
 }

@@ -1,10 +1,13 @@
 #include "watch/normalise.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
 #include "net/ascii_case.h"
 #include "net/byte_search.h"
+#include "watch/move_back.h"
 
 namespace {
 
@@ -17,46 +20,6 @@ uint64_t LowerWord(uint64_t word) {
     const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'
     const uint64_t upper = fromA & ~pastZ & ~word & ~kLowBits;
     return word | (upper >> 2);  // 0x80 >> 2 is the bit between 'A' and 'a'
-}
-
-// memmove for `to` at or before `from`. An item is mostly a few words long, and a call of
-// the library for each would cost more than the copy: up to 32 bytes go as two (or
-// three) loads that may overlap, all made before anything is stored.
-void MoveBack(char* to, const char* from, size_t size) {
-    if (to == from) return;
-    if (size >= 8 && size <= 32) {
-        if (size <= 16) {
-            uint64_t head, tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + size - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + size - 8, &tail, 8);
-        } else {
-            char head[16], tail[16];
-            std::memcpy(head, from, 16);
-            std::memcpy(tail, from + size - 16, 16);
-            std::memcpy(to, head, 16);
-            std::memcpy(to + size - 16, tail, 16);
-        }
-        return;
-    }
-    if (size >= 4 && size < 8) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + size - 4, &tail, 4);
-        return;
-    }
-    if (size < 4) {
-        if (size == 0) return;
-        const char first = from[0], middle = from[size / 2], last = from[size - 1];
-        to[0] = first;
-        to[size / 2] = middle;
-        to[size - 1] = last;
-        return;
-    }
-    std::memmove(to, from, size);
 }
 
 struct Entity {
@@ -81,7 +44,7 @@ constexpr bool FirstBytesDiffer() {
     }
     return true;
 }
-static_assert(FirstBytesDiffer(), "EntityAt tells the entities apart by their first byte");
+static_assert(FirstBytesDiffer(), "no text can begin with two entities");
 
 constexpr bool ReplacementsAreShort() {
     for (const Entity& entity : kEntities) {
@@ -91,23 +54,62 @@ constexpr bool ReplacementsAreShort() {
 }
 static_assert(ReplacementsAreShort(), "DecodeInto writes one or two bytes for an entity");
 
-// Compared byte by byte: the texts are a few bytes long, shorter than a library call.
-bool TailAt(const char* at, const char* end, std::string_view tail) {
-    if (static_cast<size_t>(end - at) < tail.size()) return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-        if (at[i] != tail[i]) return false;
+// The entities' texts are at most eight bytes long, and so are compared as one word
+// each, masked to their length, in the byte order of a word loaded from memory.
+constexpr uint64_t WordOf(std::string_view bytes) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint64_t byte = static_cast<unsigned char>(bytes[i]);
+        word |= std::endian::native == std::endian::little ? byte << (8 * i)
+                                                            : byte << (56 - 8 * i);
     }
-    return true;
+    return word;
+}
+constexpr uint64_t MaskOf(size_t size) { return WordOf(std::string_view("\xff\xff\xff\xff\xff\xff\xff\xff", size)); }
+
+struct EntityWord {
+    uint64_t mask;
+    uint64_t text;
+};
+
+constexpr std::array<EntityWord, std::size(kEntities)> EntityWords() {
+    std::array<EntityWord, std::size(kEntities)> words{};
+    for (size_t i = 0; i < std::size(kEntities); ++i) {
+        words[i] = {MaskOf(kEntities[i].tail.size()), WordOf(kEntities[i].tail)};
+    }
+    return words;
+}
+constexpr std::array<EntityWord, std::size(kEntities)> kEntityWords = EntityWords();
+constexpr EntityWord kAmpWord = {MaskOf(kAmpTail.size()), WordOf(kAmpTail)};
+
+constexpr bool EntitiesFitAWord() {
+    for (const Entity& entity : kEntities) {
+        if (entity.tail.size() > 8) return false;
+    }
+    return kAmpTail.size() <= 8;
+}
+static_assert(EntitiesFitAWord(), "an entity's text is compared as one word");
+
+// The bytes of [at, end) as a word, zeros behind the last where fewer than eight. No
+// entity text holds a zero byte, so none matches beyond `end`.
+uint64_t WordAt(const char* at, const char* end) {
+    if (end - at >= 8) return byte_search::Load(at);
+    char bytes[8] = {};
+    for (size_t i = 0; at + i < end; ++i) bytes[i] = at[i];
+    return byte_search::Load(bytes);
 }
 
-// No two entities begin alike: the first byte tells which one may stand at `at`.
-const Entity* EntityAt(const char* at, const char* end) {
-    if (at == end) return nullptr;
-    const Entity* entity = nullptr;
-    for (const Entity& candidate : kEntities) {
-        if (candidate.tail[0] == *at) entity = &candidate;
+bool Holds(uint64_t word, const EntityWord& entity) {
+    return (word & entity.mask) == entity.text;
+}
+
+// The entity whose text begins `word`, if any: each is tried, without a branch for each.
+const Entity* EntityIn(uint64_t word) {
+    const Entity* found = nullptr;
+    for (size_t i = 0; i < std::size(kEntities); ++i) {
+        if (Holds(word, kEntityWords[i])) found = &kEntities[i];
     }
-    return entity != nullptr && TailAt(at, end, entity->tail) ? entity : nullptr;
+    return found;
 }
 
 // Copies [from, end) to `to` without its line feeds and carriage returns; `to` may be
@@ -125,10 +127,12 @@ char* CopyWithoutLineBreaks(char* to, const char* from, const char* end) {
 
 // Writes [from, end) to `to` with its entities and capital U umlauts decoded; `to` may be
 // `from` or lie before it, since every step writes no more than it reads. Returns the
-// end of what was written.
-char* DecodeInto(char* to, const char* from, const char* end) {
+// end of what was written. `nextSpecial(at)` is the first '&' or 0xdc at or behind `at`,
+// or `end`.
+template <typename NextSpecial>
+char* DecodeInto(char* to, const char* from, const char* end, NextSpecial nextSpecial) {
     for (;;) {
-        const char* special = FindFirstOf<'&', 0xdc>(from, end);
+        const char* special = nextSpecial(from);
         const auto run = static_cast<size_t>(special - from);
         MoveBack(to, from, run);
         to += run;
@@ -141,9 +145,12 @@ char* DecodeInto(char* to, const char* from, const char* end) {
         // "&amp;" leaves a '&' that may begin one of the later entities; text after a
         // replacement is not looked at again by the step that made it.
         const char* tail = special + 1;
-        const bool amp = TailAt(tail, end, kAmpTail);
-        if (amp) tail += kAmpTail.size();
-        if (const Entity* entity = EntityAt(tail, end)) {
+        uint64_t word = WordAt(tail, end);
+        if (Holds(word, kAmpWord)) {
+            tail += kAmpTail.size();
+            word = WordAt(tail, end);
+        }
+        if (const Entity* entity = EntityIn(word)) {
             const std::string_view replacement = entity->replacement;
             to[0] = replacement[0];
             if (replacement.size() > 1) to[1] = replacement[1];
@@ -154,6 +161,11 @@ char* DecodeInto(char* to, const char* from, const char* end) {
             from = tail;
         }
     }
+}
+
+char* DecodeInto(char* to, const char* from, const char* end) {
+    return DecodeInto(to, from, end,
+                      [end](const char* at) { return FindFirstOf<'&', 0xdc>(at, end); });
 }
 
 }  // namespace
@@ -202,6 +214,24 @@ size_t NormaliseInto(char* to, const char* from, size_t size) {
     }
     char* joinedEnd = CopyWithoutLineBreaks(rest, first, end);
     return static_cast<size_t>(DecodeInto(rest, rest, joinedEnd) - to);
+}
+
+size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks,
+                           bool lineBreaks) {
+    if (marks == 0) {
+        MoveBack(to, from, size);
+        return size;
+    }
+    if (lineBreaks) return NormaliseInto(to, from, size);
+    // Without line breaks the marks are the '&' and 0xdc to decode, where they stood
+    // before anything was written: every step reads ahead of what it writes.
+    const char* const end = from + size;
+    auto nextMarked = [from, end, marks](const char* at) {
+        const auto offset = static_cast<size_t>(at - from);
+        const uint64_t left = offset >= 64 ? 0 : marks >> offset;
+        return left == 0 ? end : at + std::countr_zero(left);
+    };
+    return static_cast<size_t>(DecodeInto(to, from, end, nextMarked) - to);
 }
 
 void NormaliseInPlace(std::string& item) {

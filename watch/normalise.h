@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,8 @@ void NormaliseInPlace(std::string& item);
 // which is never more than `size`. `to` may be `from`, or lie before it in the same
 // buffer: nothing is written ahead of what was read.
 size_t NormaliseInto(char* to, const char* from, size_t size);
+// The same for at most 64 bytes whose line feeds, carriage returns, '&' and 0xdc are
+// known: they are the set bits of `marks` (bit i for byte i), and `lineBreaks` tells
+// whether any of them is a line break.
+size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks,
+                           bool lineBreaks);

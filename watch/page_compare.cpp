@@ -6,6 +6,7 @@
 #include "watch/code_ranges.h"
 #include "watch/line_cursor.h"
 #include "watch/markup_blocks.h"
+#include "watch/move_back.h"
 #include "watch/normalise.h"
 
 namespace {
@@ -20,6 +21,43 @@ bool FramesetEndsAt(std::string_view page, size_t lt) {
         if (c != kTag[i]) return false;
     }
     return true;
+}
+
+// The marks of the `size` bytes at `begin`, bit 0 for the first, from the block at
+// `base` and the one before it (`before`). The item lies in them: it is at most 64 bytes
+// long and begins at most 64 bytes before `base`.
+uint64_t ItemBits(uint64_t block, uint64_t before, size_t base, size_t begin, size_t size) {
+    uint64_t bits;
+    if (begin >= base) {
+        bits = block >> (begin - base);
+    } else {
+        const size_t shift = begin + kMarkupBlockBytes - base;
+        bits = before >> shift;
+        if (shift != 0) bits |= block << (kMarkupBlockBytes - shift);
+    }
+    return size == 64 ? bits : bits & ((uint64_t{1} << size) - 1);
+}
+
+// Normalises the item [begin, end) of `text` to `to`, and returns the length written.
+// Most items are short and lie in the block that ends them and the one before: what
+// normalising looks for is then known from the blocks' marks, and the many items that
+// hold none of it are just moved.
+size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end,
+                     const MarkupBlock& block, const MarkupBlock& before, size_t base) {
+    const size_t size = end - begin;
+    if (size > kMarkupBlockBytes || begin + kMarkupBlockBytes < base) {
+        return NormaliseInto(to, text + begin, size);
+    }
+    const uint64_t marks =
+        ItemBits(block.normaliseMarks, before.normaliseMarks, base, begin, size);
+    if (marks == 0) {
+        MoveBack(to, text + begin, size);
+        return size;
+    }
+    // The line feeds and carriage returns are the blank marks.
+    const bool lineBreaks =
+        (marks & ~ItemBits(block.nonBlank, before.nonBlank, base, begin, size)) != 0;
+    return NormaliseMarkedInto(to, text + begin, size, marks, lineBreaks);
 }
 
 }  // namespace
@@ -38,10 +76,13 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
     // behind it, so it is written behind the pass, over bytes nothing reads again.
     char* const text = page.data();
     size_t written = 0;
+    size_t base = 0;
+    MarkupBlock block;
+    MarkupBlock before;
     auto store = [&](size_t textStart, size_t begin, size_t end) {
         const bool inCode = code.Contains(textStart);
         char* const itemLine = text + written;
-        const size_t length = NormaliseInto(itemLine + 1, text + begin, end - begin);
+        const size_t length = NormaliseItem(itemLine + 1, text, begin, end, block, before, base);
         const std::string_view normalised(itemLine + 1, length);
         std::string_view storedLine;
         if (!storedLines.NextIfFlagAnd(normalised, storedLine) && !storedLines.Next(storedLine)) {
@@ -51,8 +92,9 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
         itemLine[1 + length] = '\n';
         written += length + 2;
     };
-    for (size_t base = 0; base < page.size(); base += kMarkupBlockBytes) {
-        const MarkupBlock block = LowerAndMarkBlock(text + base, page.size() - base);
+    for (; base < page.size(); base += kMarkupBlockBytes) {
+        before = block;
+        block = LowerAndMarkBlock(text + base, page.size() - base);
         // Before any item of the block is written: the range search reads ahead from here.
         for (uint64_t notable = block.notable; notable != 0; notable &= notable - 1) {
             const size_t lt = base + static_cast<size_t>(std::countr_zero(notable));

@@ -1,34 +1,20 @@
 #include "watch/site_check.h"
 
-#include "watch/item_file.h"
 #include "watch/normalise.h"
 
 void SiteCheck::Answer(bool keepWatching) {
     if (askedFlag < bytes.size()) bytes[askedFlag] = keepWatching ? '1' : '0';
 }
 
-char SiteChecker::Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
-                        size_t flagAt) {
-    const size_t position = m_position++;
-    const ItemLine stored = ItemLineForPass(storedLine, inCode ? '0' : '1');
-    const char none[] = {stored.flag, '\0'};
-    const std::string_view line = storedLine.empty() ? std::string_view(none, 1) : storedLine;
-
-    // The whole stored line is searched, flag included (an empty line as the flag it
-    // takes): an item that is part of the old text does not count as changed.
-    // Mostly the line holds the very item behind its flag.
-    const bool changed = !m_newSite && stored.watched() && stored.text != normalised &&
-                         line.find(normalised) == std::string_view::npos;
-    if (changed) {
-        ChangeList& changes = m_check.changes;
-        if (changes.empty()) m_check.askedFlag = flagAt;
-        if (changes.listed.size() < ChangeList::kMaxListed) {
-            changes.listed.push_back({position, std::string(stored.text), std::string(normalised)});
-        } else {
-            ++changes.unlisted;
-        }
+void SiteChecker::Record(size_t position, std::string_view before, std::string_view now,
+                         size_t flagAt) {
+    ChangeList& changes = m_check.changes;
+    if (changes.empty()) m_check.askedFlag = flagAt;
+    if (changes.listed.size() < ChangeList::kMaxListed) {
+        changes.listed.push_back({position, std::string(before), std::string(now)});
+    } else {
+        ++changes.unlisted;
     }
-    return stored.flag;
 }
 
 SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const NextItem& nextItem,

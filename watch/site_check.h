@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "net/byte_search.h"
+#include "watch/item_file.h"
+
 // A watched position whose text is no longer in its stored line.
 struct ItemChange {
     size_t position = 0;
@@ -52,12 +55,42 @@ public:
     // is stored, which counts as the line "1", or "0" for an item in code). Returns the
     // flag to store; `flagAt` is where that flag will stand in the new file.
     char Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
-               size_t flagAt);
+               size_t flagAt) {
+        const size_t position = m_position++;
+        const ItemLine stored = ItemLineForPass(storedLine, inCode ? '0' : '1');
+        // The whole stored line is searched, flag included (an empty line as the flag it
+        // takes): an item that is part of the old text does not count as changed.
+        const std::string_view line =
+            storedLine.empty() ? std::string_view(&stored.flag, 1) : storedLine;
+        if (!m_newSite && stored.watched() && !InStoredLine(line, stored.text, normalised)) {
+            Record(position, stored.text, normalised, flagAt);
+        }
+        return stored.flag;
+    }
 
 private:
     SiteCheck& m_check;
     bool m_newSite;
     size_t m_position = 0;
+
+    // Mostly the line holds the very item behind its flag, or `item` is about as long as
+    // the line, so that it can begin at a place or two only: those are compared without
+    // a call of the library.
+    static bool InStoredLine(std::string_view line, std::string_view text, std::string_view item) {
+        using byte_search::SameBytes;
+        if (item.size() == text.size() && SameBytes(text.data(), item.data(), item.size())) {
+            return true;
+        }
+        if (item.size() > line.size()) return false;
+        switch (line.size() - item.size()) {
+        case 0: return SameBytes(line.data(), item.data(), item.size());
+        case 1:
+            return SameBytes(line.data(), item.data(), item.size()) ||
+                   SameBytes(line.data() + 1, item.data(), item.size());
+        default: return line.find(item) != std::string_view::npos;
+        }
+    }
+    void Record(size_t position, std::string_view before, std::string_view now, size_t flagAt);
 };
 
 // Hands out the page's raw items in order until it returns false, and tells for each
