@@ -53,6 +53,41 @@ TEST(LineCursor, SplitsAsTheLineRuleSaysForAnyBytes) {
     }
 }
 
+// The cursor looks for line ends 64 bytes at a time: long texts, lines longer than that,
+// line ends on either side of where it looks, a CR LF split across two looks, and lines
+// taken as an unchanged item's in between.
+TEST(LineCursor, SplitsLongTextsAsTheLineRuleSaysWhateverIsTakenBetween) {
+    std::mt19937 random(2024);
+    const char alphabet[] = {'\n', '\r', 'a', 'b', '1', '\x8a'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string bytes;
+        const unsigned length = random() % 400;
+        const unsigned lineBreakOdds = 2 + random() % 90;
+        for (unsigned n = 0; n < length; ++n) {
+            bytes += random() % lineBreakOdds == 0 ? alphabet[random() % 2]
+                                                   : alphabet[2 + random() % 4];
+        }
+        const Views expected = SplitByteByByte(bytes);
+        ASSERT_EQ(AllFromCursor(bytes), expected) << testing::PrintToString(bytes);
+
+        // Now and then the next line is asked for as an unchanged item's, which moves
+        // the cursor on without it looking for the line's end.
+        LineCursor cursor(bytes);
+        Views lines;
+        for (size_t next = 0;; ++next) {
+            std::string_view line;
+            if (next < expected.size() && !expected[next].empty() && random() % 3 == 0 &&
+                cursor.NextIfFlagAnd(expected[next].substr(1), line)) {
+                lines.push_back(line);
+                continue;
+            }
+            if (!cursor.Next(line)) break;
+            lines.push_back(line);
+        }
+        ASSERT_EQ(lines, expected) << testing::PrintToString(bytes);
+    }
+}
+
 TEST(LineCursor, ViewsPointIntoTheText) {
     const std::string bytes = "first\r\nsecond\rthird";
     LineCursor cursor(bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <random>
@@ -98,6 +99,34 @@ TEST(NormaliseInto, WritesBehindWhatItReadsInOneBuffer) {
             ASSERT_EQ(buffer.substr(gap + item.size()), "<tail") << "wrote beyond the item";
         }
     }
+}
+
+// The marks as a page's blocks give them: every line feed, carriage return, '&' and
+// 0xdc of the item.
+TEST(NormaliseMarkedInto, AgreesWithTheStepsWhereverItStandsInTheBuffer) {
+    std::mt19937 random(1604);
+    int withMarks = 0;
+    for (int i = 0; i < 50000; ++i) {
+        std::string item = RandomItem(random);
+        item.resize(std::min<size_t>(item.size(), 64));
+        uint64_t marks = 0;
+        bool lineBreaks = false;
+        for (size_t at = 0; at < item.size(); ++at) {
+            const char c = item[at];
+            if (c == '\n' || c == '\r' || c == '&' || c == '\xdc') marks |= uint64_t{1} << at;
+            lineBreaks = lineBreaks || c == '\n' || c == '\r';
+        }
+        withMarks += marks != 0 ? 1 : 0;
+        const std::string expected = NormaliseStepByStep(item);
+        for (size_t gap : {size_t{0}, size_t{1}, size_t{2}, size_t{9}}) {
+            std::string buffer = std::string(gap, '#') + item + "<tail";
+            const size_t length =
+                NormaliseMarkedInto(buffer.data(), buffer.data() + gap, item.size(), marks, lineBreaks);
+            ASSERT_EQ(buffer.substr(0, length), expected) << testing::PrintToString(item);
+            ASSERT_EQ(buffer.substr(gap + item.size()), "<tail") << "wrote beyond the item";
+        }
+    }
+    EXPECT_GT(withMarks, 40000);
 }
 
 TEST(LowerAsciiLetters, EveryByteAtEveryPlaceOfAWord) {
