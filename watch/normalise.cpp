@@ -44,7 +44,7 @@ constexpr bool FirstBytesDiffer() {
     }
     return true;
 }
-static_assert(FirstBytesDiffer(), "no text can begin with two entities");
+static_assert(FirstBytesDiffer(), "EntityIn tells the entities apart by their first byte");
 
 constexpr bool ReplacementsAreShort() {
     for (const Entity& entity : kEntities) {
@@ -103,13 +103,25 @@ bool Holds(uint64_t word, const EntityWord& entity) {
     return (word & entity.mask) == entity.text;
 }
 
-// The entity whose text begins `word`, if any: each is tried, without a branch for each.
-const Entity* EntityIn(uint64_t word) {
-    const Entity* found = nullptr;
+// For each byte, the entity that begins with it, or none (the count of entities): no two
+// begin alike.
+constexpr std::array<uint8_t, 256> EntityByFirstByte() {
+    std::array<uint8_t, 256> byFirst{};
+    byFirst.fill(std::size(kEntities));
     for (size_t i = 0; i < std::size(kEntities); ++i) {
-        if (Holds(word, kEntityWords[i])) found = &kEntities[i];
+        byFirst[static_cast<unsigned char>(kEntities[i].tail[0])] = static_cast<uint8_t>(i);
     }
-    return found;
+    return byFirst;
+}
+constexpr std::array<uint8_t, 256> kEntityByFirstByte = EntityByFirstByte();
+
+// The entity whose text begins `word`, if any.
+const Entity* EntityIn(uint64_t word) {
+    const unsigned first = std::endian::native == std::endian::little
+                               ? static_cast<unsigned>(word & 0xff)
+                               : static_cast<unsigned>(word >> 56);
+    const size_t i = kEntityByFirstByte[first];
+    return i < std::size(kEntities) && Holds(word, kEntityWords[i]) ? &kEntities[i] : nullptr;
 }
 
 // Copies [from, end) to `to` without its line feeds and carriage returns; `to` may be
@@ -145,12 +157,8 @@ char* DecodeInto(char* to, const char* from, const char* end, NextSpecial nextSp
         // "&amp;" leaves a '&' that may begin one of the later entities; text after a
         // replacement is not looked at again by the step that made it.
         const char* tail = special + 1;
-        uint64_t word = WordAt(tail, end);
-        if (Holds(word, kAmpWord)) {
-            tail += kAmpTail.size();
-            word = WordAt(tail, end);
-        }
-        if (const Entity* entity = EntityIn(word)) {
+        tail += Holds(WordAt(tail, end), kAmpWord) ? kAmpTail.size() : 0;
+        if (const Entity* entity = EntityIn(WordAt(tail, end))) {
             const std::string_view replacement = entity->replacement;
             to[0] = replacement[0];
             if (replacement.size() > 1) to[1] = replacement[1];
