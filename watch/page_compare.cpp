@@ -1,6 +1,7 @@
 #include "watch/page_compare.h"
 
 #include <bit>
+#include <cstring>
 
 #include "watch/block_items.h"
 #include "watch/code_ranges.h"
@@ -43,7 +44,8 @@ uint64_t ItemBits(uint64_t block, uint64_t before, size_t base, size_t begin, si
 // normalising looks for is then known from the blocks' marks, and the many items that
 // hold none of it are just moved.
 size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end,
-                     const MarkupBlock& block, const MarkupBlock& before, size_t base) {
+                     const MarkupBlock& block, const MarkupBlock& before, size_t base,
+                     size_t pageSize) {
     const size_t size = end - begin;
     if (size > kMarkupBlockBytes || begin + kMarkupBlockBytes < base) {
         return NormaliseInto(to, text + begin, size);
@@ -51,7 +53,17 @@ size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end,
     const uint64_t marks =
         ItemBits(block.normaliseMarks, before.normaliseMarks, base, begin, size);
     if (marks == 0) {
-        MoveBack(to, text + begin, size);
+        // Once the file lags behind the page by 32 bytes, as it soon does, an item of up
+        // to 32 bytes is moved as 32 at once: the bytes written past it are the item's
+        // own or lie behind the pass, where nothing is read again.
+        const char* const from = text + begin;
+        if (size <= 32 && to + 32 <= from + size && begin + 32 <= pageSize) {
+            char bytes[32];
+            std::memcpy(bytes, from, sizeof bytes);
+            std::memcpy(to, bytes, sizeof bytes);
+        } else {
+            MoveBack(to, from, size);
+        }
         return size;
     }
     // The line feeds and carriage returns are the blank marks.
@@ -82,7 +94,7 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
     auto store = [&](size_t textStart, size_t begin, size_t end) {
         const bool inCode = code.Contains(textStart);
         char* const itemLine = text + written;
-        const size_t length = NormaliseItem(itemLine + 1, text, begin, end, block, before, base);
+        const size_t length = NormaliseItem(itemLine + 1, text, begin, end, block, before, base, page.size());
         const std::string_view normalised(itemLine + 1, length);
         std::string_view storedLine;
         if (!storedLines.NextIfFlagAnd(normalised, storedLine) && !storedLines.Next(storedLine)) {
