@@ -22,10 +22,9 @@ public:
         line = m_text.substr(m_at, lineEnd - m_at);
         m_at = lineEnd;
         if (lineEnd == m_text.size()) return true;
-        m_at += lineEnd + 1 < m_text.size() && m_text[lineEnd] == '\r' &&
-                        m_text[lineEnd + 1] == '\n'
-                    ? 2
-                    : 1;
+        const bool crLf =
+            lineEnd + 1 < m_text.size() && m_text[lineEnd] == '\r' && m_text[lineEnd + 1] == '\n';
+        m_at += crLf ? 2 : 1;
         return true;
     }
 
@@ -84,5 +83,4 @@ private:
         m_windowEnd = m_text.size();
         m_window = byte_search::Matches64<'\n', '\r'>(copy);
     }
-
 };

@@ -66,9 +66,9 @@ inline __m128i Bytes(char c) { return _mm_set1_epi8(c); }
         _mm_or_si128(
             _mm_cmpeq_epi8(next, Bytes('!')),
             _mm_and_si128(_mm_cmpeq_epi8(next, Bytes('/')), _mm_cmpeq_epi8(after, Bytes('f')))));
-    const __m128i normaliseMarks =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('\n')), _mm_cmpeq_epi8(raw, Bytes('\r'))),
-                     _mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('&')), _mm_cmpeq_epi8(raw, Bytes('\xdc'))));
+    const __m128i normaliseMarks = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('\n')), _mm_cmpeq_epi8(raw, Bytes('\r'))),
+        _mm_or_si128(_mm_cmpeq_epi8(raw, Bytes('&')), _mm_cmpeq_epi8(raw, Bytes('\xdc'))));
     auto bits = [](__m128i marks) {
         return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(marks)));
     };

@@ -60,12 +60,13 @@ constexpr uint64_t WordOf(std::string_view bytes) {
     uint64_t word = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint64_t byte = static_cast<unsigned char>(bytes[i]);
-        word |= std::endian::native == std::endian::little ? byte << (8 * i)
-                                                            : byte << (56 - 8 * i);
+        word |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
     }
     return word;
 }
-constexpr uint64_t MaskOf(size_t size) { return WordOf(std::string_view("\xff\xff\xff\xff\xff\xff\xff\xff", size)); }
+constexpr uint64_t MaskOf(size_t size) {
+    return WordOf(std::string_view("\xff\xff\xff\xff\xff\xff\xff\xff", size));
+}
 
 struct EntityWord {
     uint64_t mask;
@@ -99,9 +100,7 @@ uint64_t WordAt(const char* at, const char* end) {
     return byte_search::Load(bytes);
 }
 
-bool Holds(uint64_t word, const EntityWord& entity) {
-    return (word & entity.mask) == entity.text;
-}
+bool Holds(uint64_t word, const EntityWord& entity) { return (word & entity.mask) == entity.text; }
 
 // For each byte, the entity that begins with it, or none (the count of entities): no two
 // begin alike.

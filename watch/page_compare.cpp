@@ -43,15 +43,13 @@ uint64_t ItemBits(uint64_t block, uint64_t before, size_t base, size_t begin, si
 // Most items are short and lie in the block that ends them and the one before: what
 // normalising looks for is then known from the blocks' marks, and the many items that
 // hold none of it are just moved.
-size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end,
-                     const MarkupBlock& block, const MarkupBlock& before, size_t base,
-                     size_t pageSize) {
+size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end, const MarkupBlock& block,
+                     const MarkupBlock& before, size_t base, size_t pageSize) {
     const size_t size = end - begin;
     if (size > kMarkupBlockBytes || begin + kMarkupBlockBytes < base) {
         return NormaliseInto(to, text + begin, size);
     }
-    const uint64_t marks =
-        ItemBits(block.normaliseMarks, before.normaliseMarks, base, begin, size);
+    const uint64_t marks = ItemBits(block.normaliseMarks, before.normaliseMarks, base, begin, size);
     if (marks == 0) {
         // Once the file lags behind the page by 32 bytes, as it soon does, an item of up
         // to 32 bytes is moved as 32 at once: the bytes written past it are the item's
@@ -94,7 +92,8 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
     auto store = [&](size_t textStart, size_t begin, size_t end) {
         const bool inCode = code.Contains(textStart);
         char* const itemLine = text + written;
-        const size_t length = NormaliseItem(itemLine + 1, text, begin, end, block, before, base, page.size());
+        const size_t length =
+            NormaliseItem(itemLine + 1, text, begin, end, block, before, base, page.size());
         const std::string_view normalised(itemLine + 1, length);
         std::string_view storedLine;
         if (!storedLines.NextIfFlagAnd(normalised, storedLine) && !storedLines.Next(storedLine)) {

@@ -83,11 +83,13 @@ private:
         }
         if (item.size() > line.size()) return false;
         switch (line.size() - item.size()) {
-        case 0: return SameBytes(line.data(), item.data(), item.size());
-        case 1:
-            return SameBytes(line.data(), item.data(), item.size()) ||
-                   SameBytes(line.data() + 1, item.data(), item.size());
-        default: return line.find(item) != std::string_view::npos;
+            case 0:
+                return SameBytes(line.data(), item.data(), item.size());
+            case 1:
+                return SameBytes(line.data(), item.data(), item.size()) ||
+                       SameBytes(line.data() + 1, item.data(), item.size());
+            default:
+                return line.find(item) != std::string_view::npos;
         }
     }
     void Record(size_t position, std::string_view before, std::string_view now, size_t flagAt);

@@ -64,8 +64,8 @@ TEST(LineCursor, SplitsLongTextsAsTheLineRuleSaysWhateverIsTakenBetween) {
         const unsigned length = random() % 400;
         const unsigned lineBreakOdds = 2 + random() % 90;
         for (unsigned n = 0; n < length; ++n) {
-            bytes += random() % lineBreakOdds == 0 ? alphabet[random() % 2]
-                                                   : alphabet[2 + random() % 4];
+            bytes +=
+                random() % lineBreakOdds == 0 ? alphabet[random() % 2] : alphabet[2 + random() % 4];
         }
         const Views expected = SplitByteByByte(bytes);
         ASSERT_EQ(AllFromCursor(bytes), expected) << testing::PrintToString(bytes);

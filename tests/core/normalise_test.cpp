@@ -120,8 +120,8 @@ TEST(NormaliseMarkedInto, AgreesWithTheStepsWhereverItStandsInTheBuffer) {
         const std::string expected = NormaliseStepByStep(item);
         for (size_t gap : {size_t{0}, size_t{1}, size_t{2}, size_t{9}}) {
             std::string buffer = std::string(gap, '#') + item + "<tail";
-            const size_t length =
-                NormaliseMarkedInto(buffer.data(), buffer.data() + gap, item.size(), marks, lineBreaks);
+            const size_t length = NormaliseMarkedInto(buffer.data(), buffer.data() + gap,
+                                                      item.size(), marks, lineBreaks);
             ASSERT_EQ(buffer.substr(0, length), expected) << testing::PrintToString(item);
             ASSERT_EQ(buffer.substr(gap + item.size()), "<tail") << "wrote beyond the item";
         }
