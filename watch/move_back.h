@@ -45,3 +45,14 @@ inline void MoveBack(char* to, const char* from, size_t size) {
     }
     std::memmove(to, from, size);
 }
+
+// A move of up to kRoomBytes bytes where there is room for kRoomBytes: as many can be
+// read at `from`, and written at `to` over nothing that is still to be read. One copy of
+// that many bytes costs less than telling the lengths apart.
+constexpr size_t kRoomBytes = 32;
+
+inline void MoveWithRoom(char* to, const char* from) {
+    char bytes[kRoomBytes];
+    std::memcpy(bytes, from, sizeof bytes);
+    std::memcpy(to, bytes, sizeof bytes);
+}

@@ -139,13 +139,18 @@ char* CopyWithoutLineBreaks(char* to, const char* from, const char* end) {
 // Writes [from, end) to `to` with its entities and capital U umlauts decoded; `to` may be
 // `from` or lie before it, since every step writes no more than it reads. Returns the
 // end of what was written. `nextSpecial(at)` is the first '&' or 0xdc at or behind `at`,
-// or `end`.
-template <typename NextSpecial>
+// or `end`. With `kRoom` (see NormaliseMarkedInto) a run of up to 32 bytes between them
+// is moved as 32.
+template <bool kRoom = false, typename NextSpecial>
 char* DecodeInto(char* to, const char* from, const char* end, NextSpecial nextSpecial) {
     for (;;) {
         const char* special = nextSpecial(from);
         const auto run = static_cast<size_t>(special - from);
-        MoveBack(to, from, run);
+        if (kRoom && run <= kRoomBytes) {
+            MoveWithRoom(to, from);
+        } else {
+            MoveBack(to, from, run);
+        }
         to += run;
         if (special == end) return to;
         if (*special != '&') {
@@ -223,8 +228,8 @@ size_t NormaliseInto(char* to, const char* from, size_t size) {
     return static_cast<size_t>(DecodeInto(rest, rest, joinedEnd) - to);
 }
 
-size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks,
-                           bool lineBreaks) {
+size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks, bool lineBreaks,
+                           bool room) {
     if (marks == 0) {
         MoveBack(to, from, size);
         return size;
@@ -238,7 +243,9 @@ size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t mar
         const uint64_t left = offset >= 64 ? 0 : marks >> offset;
         return left == 0 ? end : at + std::countr_zero(left);
     };
-    return static_cast<size_t>(DecodeInto(to, from, end, nextMarked) - to);
+    char* const written =
+        room ? DecodeInto<true>(to, from, end, nextMarked) : DecodeInto(to, from, end, nextMarked);
+    return static_cast<size_t>(written - to);
 }
 
 void NormaliseInPlace(std::string& item) {

@@ -24,6 +24,8 @@ void NormaliseInPlace(std::string& item);
 size_t NormaliseInto(char* to, const char* from, size_t size);
 // The same for at most 64 bytes whose line feeds, carriage returns, '&' and 0xdc are
 // known: they are the set bits of `marks` (bit i for byte i), and `lineBreaks` tells
-// whether any of them is a line break.
-size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks,
-                           bool lineBreaks);
+// whether any of them is a line break. With `room`, 32 bytes may be read at any of the
+// `size` bytes, and `to` lies at least 32 bytes before `from`, so that 32 bytes written
+// at any place of the result overwrite nothing still to be read.
+size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t marks, bool lineBreaks,
+                           bool room = false);

@@ -55,10 +55,9 @@ size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end, const
         // to 32 bytes is moved as 32 at once: the bytes written past it are the item's
         // own or lie behind the pass, where nothing is read again.
         const char* const from = text + begin;
-        if (size <= 32 && to + 32 <= from + size && begin + 32 <= pageSize) {
-            char bytes[32];
-            std::memcpy(bytes, from, sizeof bytes);
-            std::memcpy(to, bytes, sizeof bytes);
+        if (size <= kRoomBytes && to + kRoomBytes <= from + size &&
+            begin + kRoomBytes <= pageSize) {
+            MoveWithRoom(to, from);
         } else {
             MoveBack(to, from, size);
         }
@@ -67,7 +66,8 @@ size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end, const
     // The line feeds and carriage returns are the blank marks.
     const bool lineBreaks =
         (marks & ~ItemBits(block.nonBlank, before.nonBlank, base, begin, size)) != 0;
-    return NormaliseMarkedInto(to, text + begin, size, marks, lineBreaks);
+    const bool room = to + kRoomBytes <= text + begin && end + kRoomBytes <= pageSize;
+    return NormaliseMarkedInto(to, text + begin, size, marks, lineBreaks, room);
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST(NormaliseInto, WritesBehindWhatItReadsInOneBuffer) {
 }
 
 // The marks as a page's blocks give them: every line feed, carriage return, '&' and
-// 0xdc of the item.
+// 0xdc of the item. With room, 32 bytes and more lie before the item and behind it, as
+// in a page whose file lags behind the scan.
 TEST(NormaliseMarkedInto, AgreesWithTheStepsWhereverItStandsInTheBuffer) {
     std::mt19937 random(1604);
     int withMarks = 0;
@@ -118,12 +119,14 @@ TEST(NormaliseMarkedInto, AgreesWithTheStepsWhereverItStandsInTheBuffer) {
         }
         withMarks += marks != 0 ? 1 : 0;
         const std::string expected = NormaliseStepByStep(item);
-        for (size_t gap : {size_t{0}, size_t{1}, size_t{2}, size_t{9}}) {
-            std::string buffer = std::string(gap, '#') + item + "<tail";
+        const std::string tail = "<tail" + std::string(32, '.');
+        for (size_t gap : {size_t{0}, size_t{1}, size_t{2}, size_t{9}, size_t{32}, size_t{41}}) {
+            std::string buffer = std::string(gap, '#') + item + tail;
+            const bool room = gap >= 32;
             const size_t length = NormaliseMarkedInto(buffer.data(), buffer.data() + gap,
-                                                      item.size(), marks, lineBreaks);
+                                                      item.size(), marks, lineBreaks, room);
             ASSERT_EQ(buffer.substr(0, length), expected) << testing::PrintToString(item);
-            ASSERT_EQ(buffer.substr(gap + item.size()), "<tail") << "wrote beyond the item";
+            ASSERT_EQ(buffer.substr(gap + item.size()), tail) << "wrote beyond the item";
         }
     }
     EXPECT_GT(withMarks, 40000);
