@@ -30,9 +30,20 @@ inline uint32_t Load32(const char* at) {
 }
 
 // Whether the `size` bytes at `a` and at `b` are the same. Items and lines are mostly a
-// few words long: up to 16 bytes are compared as two words that may overlap, without a
-// call of the library.
+// few words long: up to 16 bytes are compared as two words that may overlap, and up to
+// 32 as two vectors, without a call of the library.
 inline bool SameBytes(const char* a, const char* b, size_t size) {
+#if defined(__SSE2__)
+    if (size > 16 && size <= 32) {
+        auto differ = [](const char* x, const char* y) {
+            const __m128i same =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
+            return _mm_movemask_epi8(same) != 0xffff;
+        };
+        return !differ(a, b) && !differ(a + size - 16, b + size - 16);
+    }
+#endif
     if (size > 16) return std::memcmp(a, b, size) == 0;
     if (size >= 8) return ((Load(a) ^ Load(b)) | (Load(a + size - 8) ^ Load(b + size - 8))) == 0;
     if (size >= 4) {
@@ -159,6 +170,22 @@ const char* FindFirstOf(const char* at, const char* end) {
 template <unsigned char... kBytes>
 size_t CountOf(const char* at, const char* end) {
     size_t count = 0;
+#if defined(__SSE2__)
+    // Each vector step adds one to a byte counter for every byte found; the counters are
+    // summed before any can pass 255.
+    while (end - at >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (unsigned steps = 0; steps < 255 && end - at >= 16; ++steps, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i found =
+                (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kBytes))) | ...);
+            counters = _mm_sub_epi8(counters, found);
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
     for (; end - at >= 8; at += 8) {
         count += static_cast<size_t>(
             std::popcount(byte_search::Matches<kBytes...>(byte_search::Load(at))));

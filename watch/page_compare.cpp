@@ -96,10 +96,12 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
             NormaliseItem(itemLine + 1, text, begin, end, block, before, base, page.size());
         const std::string_view normalised(itemLine + 1, length);
         std::string_view storedLine;
-        if (!storedLines.NextIfFlagAnd(normalised, storedLine) && !storedLines.Next(storedLine)) {
-            storedLine = {};
+        if (storedLines.NextIfFlagAnd(normalised, storedLine)) {
+            itemLine[0] = checker.Unchanged(storedLine);
+        } else {
+            if (!storedLines.Next(storedLine)) storedLine = {};
+            itemLine[0] = checker.Judge(storedLine, inCode, normalised, written);
         }
-        itemLine[0] = checker.Judge(storedLine, inCode, normalised, written);
         itemLine[1 + length] = '\n';
         written += length + 2;
     };

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "net/byte_search.h"
 #include "watch/compare_worker.h"
 #include "watch/durable_write.h"
 #include "watch/item_file.h"
@@ -130,8 +131,7 @@ private:
         }
         SiteCheck& check = *compared;
         outcome.newSite = newSite;
-        outcome.items =
-            static_cast<size_t>(std::count(check.bytes.begin(), check.bytes.end(), '\n'));
+        outcome.items = CountOf<'\n'>(check.bytes.data(), check.bytes.data() + check.bytes.size());
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;

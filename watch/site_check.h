@@ -68,6 +68,13 @@ public:
         return stored.flag;
     }
 
+    // The same for a stored line known to be a flag and the very item: it is no change,
+    // whatever the flag, and keeps its flag.
+    char Unchanged(std::string_view storedLine) {
+        ++m_position;
+        return storedLine[0];
+    }
+
 private:
     SiteCheck& m_check;
     bool m_newSite;

@@ -176,8 +176,14 @@ TEST(CountOf, CountsEveryWantedByteAtEveryPlace) {
     std::mt19937 random(42);
     const char alphabet[] = {'\n', '\r', '\x8a', '\x8d', 'a', '\0'};
     for (int i = 0; i < 20000; ++i) {
+        // Now and then a text long enough for counters of many steps to be summed, and
+        // one where every byte is wanted, so that a counter reaches its most.
+        const unsigned length = i % 100 == 0 ? random() % 20000 : random() % 40;
+        const bool allWanted = i % 200 == 0;
         std::string text;
-        for (unsigned n = random() % 30; n > 0; --n) text += alphabet[random() % sizeof alphabet];
+        for (unsigned n = length; n > 0; --n) {
+            text += allWanted ? '\n' : alphabet[random() % sizeof alphabet];
+        }
         size_t expected = 0;
         for (char c : text) expected += c == '\n' || c == '\r';
         ASSERT_EQ((CountOf<'\n', '\r'>(text.data(), text.data() + text.size())), expected)
