@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -83,8 +84,8 @@ public:
     }
 
 private:
-    // On the thread that drives the downloads; the worker alone touches the outcomes of
-    // the sites it was handed until it has finished.
+    // On the thread that drives the downloads; once a site is handed on, only the
+    // thread that compares it touches its outcome until the worker has finished.
     void Arrived(size_t site, FetchResult result, CompareWorker& worker) {
         SiteProgress& outcome = m_outcomes[site];
         if (result.failure) {
@@ -100,14 +101,27 @@ private:
 
     // Compares the page with the site's item file and stages the file to store, changed
     // positions still watched: the user's answer is applied to it later. It runs on the
-    // compare worker and touches only this site's outcome, `writes`, m_staged and
-    // m_storedBuffer.
+    // compare worker, and at the end of the downloads on their thread as well, and
+    // touches only this site's outcome and what m_shared guards.
     void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
-        FileBytes stored = ReadFileBytes(outcome.fileName, std::move(m_storedBuffer));
+        FileBytes stored = ReadFileBytes(outcome.fileName, TakeStoredBuffer());
         CompareWithFile(site, std::move(page), stored, outcome, writes);
-        // The next site's file is read into the same memory: big files would otherwise
-        // each be mapped afresh, a page fault every few kilobytes.
-        m_storedBuffer = std::move(stored.bytes);
+        GiveBackStoredBuffer(std::move(stored.bytes));
+    }
+
+    // The next site's file is read into the memory of an earlier one: big files would
+    // otherwise each be mapped afresh, a page fault every few kilobytes.
+    std::string TakeStoredBuffer() {
+        std::lock_guard<std::mutex> lock(m_shared);
+        if (m_storedBuffers.empty()) return {};
+        std::string buffer = std::move(m_storedBuffers.back());
+        m_storedBuffers.pop_back();
+        return buffer;
+    }
+
+    void GiveBackStoredBuffer(std::string buffer) {
+        std::lock_guard<std::mutex> lock(m_shared);
+        m_storedBuffers.push_back(std::move(buffer));
     }
 
     void CompareWithFile(size_t site, std::string page, const FileBytes& stored,
@@ -139,6 +153,7 @@ private:
         // Most hourly passes change nothing: a file that would stay as it is is not
         // written at all.
         if (stored.status == LineFileStatus::ok && check.bytes == stored.bytes) return;
+        std::lock_guard<std::mutex> lock(m_shared);
         if (!writes.Stage(fileName, check.bytes, outcome.writeError)) return;
         m_staged.emplace(fileName, site);
     }
@@ -208,8 +223,11 @@ private:
     const std::vector<std::string>& m_sites;
     SearchPassObserver& m_observer;
     std::vector<SiteProgress> m_outcomes;
+    // Between the threads that compare: the files staged (here and in the pass's
+    // PendingWrites) and the memory of files read.
+    std::mutex m_shared;
     std::map<std::string, size_t> m_staged;
-    std::string m_storedBuffer;  // the compare worker's, then ExamineSharedFiles'
+    std::vector<std::string> m_storedBuffers;
 };
 
 }  // namespace

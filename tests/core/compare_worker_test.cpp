@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -14,73 +16,137 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(CompareWorkerTest, ComparesEveryPageInTheOrderHandedInOnAThreadOfItsOwn) {
-    std::vector<std::pair<size_t, std::string>> compared;
-    std::thread::id comparedOn;
+// What was compared, on which thread, from any thread that compares.
+class Record {
+public:
+    void Add(size_t site, std::string page) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pages[site].push_back(std::move(page));
+        m_threads[site] = std::this_thread::get_id();
+    }
+    std::map<size_t, std::vector<std::string>> Pages() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pages;
+    }
+    std::thread::id ThreadOf(size_t site) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads.at(site);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<size_t, std::vector<std::string>> m_pages;
+    std::map<size_t, std::thread::id> m_threads;
+};
+
+TEST(CompareWorkerTest, ComparesEveryPageOnceAndOnAThreadOfItsOwnWhileTheyAreHandedIn) {
+    Record record;
+    Gate firstCompared;
     CompareWorker worker(
         [&](size_t site, std::string page) {
-            comparedOn = std::this_thread::get_id();
-            compared.emplace_back(site, std::move(page));
+            record.Add(site, std::move(page));
+            if (site == 0) firstCompared.Open();
         },
         1024);
-    for (size_t site = 0; site < 100; ++site) worker.Hand(site, std::string(site, 'x'));
+    worker.Hand(0, "");
+    ASSERT_TRUE(firstCompared.WaitOpen(10s));
+    EXPECT_NE(record.ThreadOf(0), std::this_thread::get_id());
+    for (size_t site = 1; site < 100; ++site) worker.Hand(site, std::string(site, 'x'));
     worker.Finish();
-    ASSERT_EQ(compared.size(), 100u);
-    for (size_t site = 0; site < 100; ++site) {
-        EXPECT_EQ(compared[site].first, site);
-        EXPECT_EQ(compared[site].second, std::string(site, 'x'));
+    const auto pages = record.Pages();
+    ASSERT_EQ(pages.size(), 100u);
+    for (const auto& [site, page] : pages) {
+        EXPECT_EQ(page, std::vector<std::string>{std::string(site, 'x')}) << site;
     }
-    EXPECT_NE(comparedOn, std::this_thread::get_id());
     // Finished means finished: a second Finish has nothing to wait for.
     worker.Finish();
+    EXPECT_EQ(record.Pages().size(), 100u);
 }
 
-TEST(CompareWorkerTest, AFailedCompareDropsThePagesAfterItAndIsThrownByFinish) {
-    std::vector<size_t> compared;
+// Pages that arrive together at the end of the downloads are compared on both threads:
+// the worker's page here ends only once the pages behind it are compared elsewhere.
+TEST(CompareWorkerTest, FinishComparesThePagesWaitingBesideTheWorker) {
+    Record record;
+    Gate started;
     Gate release;
+    std::atomic<bool> releasedInTime{false};
     CompareWorker worker(
-        [&](size_t site, std::string) {
-            if (site == 0) release.WaitOpen(10s);
-            if (site == 1) throw std::runtime_error("out of memory");
-            compared.push_back(site);
+        [&](size_t site, std::string page) {
+            if (site == 0) {
+                started.Open();
+                releasedInTime = release.WaitOpen(10s);
+            }
+            if (site == 2) release.Open();
+            record.Add(site, std::move(page));
         },
         1024);
     worker.Hand(0, "a");
+    ASSERT_TRUE(started.WaitOpen(10s));
     worker.Hand(1, "b");
     worker.Hand(2, "c");
-    release.Open();
+    worker.Finish();
+    EXPECT_TRUE(releasedInTime);
+    EXPECT_EQ(record.Pages().size(), 3u);
+    EXPECT_NE(record.ThreadOf(0), std::this_thread::get_id());
+    EXPECT_EQ(record.ThreadOf(1), std::this_thread::get_id());
+    EXPECT_EQ(record.ThreadOf(2), std::this_thread::get_id());
+}
+
+TEST(CompareWorkerTest, AFailedCompareEndsWhatIsBeingComparedDropsTheRestAndIsThrownByFinish) {
+    Record record;
+    Gate started;
+    Gate release;
+    CompareWorker worker(
+        [&](size_t site, std::string page) {
+            if (site == 0) {
+                started.Open();
+                release.WaitOpen(10s);
+            }
+            if (site == 1) {
+                release.Open();
+                throw std::runtime_error("out of memory");
+            }
+            record.Add(site, std::move(page));
+        },
+        1024);
+    worker.Hand(0, "a");
+    ASSERT_TRUE(started.WaitOpen(10s));
+    worker.Hand(1, "b");  // compared, and thrown, by Finish while the worker holds page 0
+    worker.Hand(2, "c");
     EXPECT_THROW(worker.Finish(), std::runtime_error);
+    // The worker's page had ended before Finish gave up.
+    EXPECT_EQ(record.Pages().count(0), 1u);
     // Pages handed in after the failure are dropped rather than waited for.
     worker.Hand(3, std::string(4096, 'd'));
     EXPECT_THROW(worker.Finish(), std::runtime_error);
-    EXPECT_EQ(compared, std::vector<size_t>{0});
+    EXPECT_EQ(record.Pages().count(1), 0u);
+    EXPECT_EQ(record.Pages().count(3), 0u);
 }
 
-TEST(CompareWorkerTest, HandWaitsWhileThePagesWaitingHoldTooMuch) {
+TEST(CompareWorkerTest, WhileThePagesWaitingHoldTooMuchHandComparesTheOldestItself) {
+    Record record;
+    Gate started;
     Gate release;
-    std::atomic<int> compared{0};
     CompareWorker worker(
-        [&](size_t site, std::string) {
-            if (site == 0) release.WaitOpen(10s);
-            ++compared;
+        [&](size_t site, std::string page) {
+            if (site == 0) {
+                started.Open();
+                release.WaitOpen(10s);
+            }
+            record.Add(site, std::move(page));
         },
         10);
-    worker.Hand(0, "busy");               // taken by the worker and held there
+    worker.Hand(0, "busy");  // taken by the worker and held there
+    ASSERT_TRUE(started.WaitOpen(10s));
     worker.Hand(1, std::string(8, 'w'));  // waits in the queue behind it
-    std::atomic<bool> handed{false};
-    std::thread hander([&] {
-        worker.Hand(2, std::string(8, 'w'));  // 8 + 8 waiting is more than 10
-        handed = true;
-    });
-    // Showing that something does not happen needs a fixed wait; a slow machine can only
-    // make this check pass where it should fail, never the other way.
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(handed);
+    worker.Hand(2, std::string(8, 'v'));  // 8 + 8 waiting would be more than 10
+    // Page 1 was compared here, not held until the worker could take it.
+    EXPECT_EQ(record.Pages().count(1), 1u);
+    EXPECT_EQ(record.ThreadOf(1), std::this_thread::get_id());
+    EXPECT_EQ(record.Pages().count(0), 0u);
     release.Open();
-    hander.join();
-    EXPECT_TRUE(handed);
     worker.Finish();
-    EXPECT_EQ(compared, 3);
+    EXPECT_EQ(record.Pages().size(), 3u);
 }
 
 TEST(CompareWorkerTest, APageLargerThanTheLimitAloneIsTakenOnceTheQueueIsEmpty) {
