@@ -120,6 +120,7 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
 
     page.resize(written);
     check.bytes = std::move(page);
+    check.items = checker.Positions();
     // A site with changes keeps its file until the user has answered: it should not keep
     // the rest of the page's memory too.
     if (!check.changes.empty() && check.bytes.size() <= check.bytes.capacity() / 2) {

@@ -8,7 +8,6 @@
 #include <set>
 #include <utility>
 
-#include "net/byte_search.h"
 #include "watch/compare_worker.h"
 #include "watch/durable_write.h"
 #include "watch/item_file.h"
@@ -145,7 +144,7 @@ private:
         }
         SiteCheck& check = *compared;
         outcome.newSite = newSite;
-        outcome.items = CountOf<'\n'>(check.bytes.data(), check.bytes.data() + check.bytes.size());
+        outcome.items = check.items;
         // A page without items (headers only, or a body that is no text) says nothing
         // about the site; storing it would drop every flag the user set.
         if (check.bytes.empty()) return;

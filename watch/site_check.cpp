@@ -34,5 +34,6 @@ SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const
         check.bytes += '\n';
         inCode = false;
     }
+    check.items = checker.Positions();
     return check;
 }

@@ -38,6 +38,7 @@ struct SiteCheck {
     // asked. Empty when the page had no items.
     std::string bytes;
     ChangeList changes;
+    size_t items = 0;  // the lines of `bytes`, one a position
 
     // Sets the flag of the position the user was asked about.
     void Answer(bool keepWatching);
@@ -74,6 +75,9 @@ public:
         ++m_position;
         return storedLine[0];
     }
+
+    // The positions judged so far, the lines of the file to store.
+    size_t Positions() const { return m_position; }
 
 private:
     SiteCheck& m_check;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 
@@ -111,6 +112,9 @@ TEST(ComparePage, AgreesWithTheStepsTakenOneByOne) {
             continue;
         }
         ASSERT_EQ(compared->bytes, expected->bytes) << what;
+        // A line of the file for every item, and so for every position counted.
+        ASSERT_EQ(compared->items, std::count(expected->bytes.begin(), expected->bytes.end(), '\n'))
+            << what;
         ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
         ASSERT_EQ(compared->changes.unlisted, expected->changes.unlisted) << what;
         ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
@@ -129,6 +133,8 @@ void ExpectSameAsStepByStep(const std::string& page, const std::string& stored, 
     ASSERT_EQ(compared.has_value(), expected.has_value()) << what;
     if (!expected) return;
     ASSERT_EQ(compared->bytes, expected->bytes) << what;
+    ASSERT_EQ(compared->items, std::count(expected->bytes.begin(), expected->bytes.end(), '\n'))
+        << what;
     ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
     ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
 }
