@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "tests/support/recording_pass_observer.h"
 #include "tests/support/temp_dir_test.h"
@@ -344,4 +346,34 @@ TEST_F(SearchPassTest, EveryFileIsWrittenBeforeAnyoneIsAskedAndALateAnswerLandsO
     EXPECT_EQ(observer.events,
               (Lines{"beep", "browser a", "ask a preis 2 euro", "beep", "browser b", "ask b neu",
                      "beep", "browser b", "ask b neuer"}));
+}
+
+TEST_F(SearchPassTest, EachSitesStateCountsTheItemsStoredOrThePositionsChanged) {
+    sites = {"http://a.example/", "http://b.example/", "http://c.example/"};
+    pages["http://a.example/"] = Page("<p>eins</p><p>zwei</p><p>drei</p>");
+    pages["http://b.example/"] = Page("<p>x</p>");
+    const auto statesOf = [this] {
+        const PassResult result = RunSearchPass(
+            sites,
+            [this](const Lines& addresses, const PageArrival& arrived) {
+                for (size_t i = 0; i < addresses.size(); ++i) {
+                    const auto page = pages.find(addresses[i]);
+                    arrived(i, page == pages.end() ? Failed(Reason::refused) : page->second);
+                }
+            },
+            observer);
+        std::vector<std::tuple<std::string, SiteOutcome, size_t>> states;
+        for (const auto& [address, state] : result.states) {
+            states.emplace_back(address, state.outcome, state.count);
+        }
+        return states;
+    };
+    using State = std::tuple<std::string, SiteOutcome, size_t>;
+    EXPECT_EQ(statesOf(), (std::vector<State>{{"http://a.example/", SiteOutcome::newSite, 3},
+                                              {"http://b.example/", SiteOutcome::newSite, 1},
+                                              {"http://c.example/", SiteOutcome::failed, 0}}));
+    pages["http://b.example/"] = Page("<p>y</p><p>x</p>");
+    EXPECT_EQ(statesOf(), (std::vector<State>{{"http://a.example/", SiteOutcome::unchanged, 0},
+                                              {"http://b.example/", SiteOutcome::changed, 2},
+                                              {"http://c.example/", SiteOutcome::failed, 0}}));
 }
