@@ -39,6 +39,19 @@ private:
     std::map<size_t, std::thread::id> m_threads;
 };
 
+// Holds the compare of page 0 on whichever thread takes it until the test lets it go, so
+// that a test knows the worker is busy.
+struct FirstPageHeld {
+    Gate started;
+    Gate release;
+    // Whether page 0 was let go within the limit; true for every other page.
+    bool HoldIfFirst(size_t site) {
+        if (site != 0) return true;
+        started.Open();
+        return release.WaitOpen(10s);
+    }
+};
+
 TEST(CompareWorkerTest, ComparesEveryPageOnceAndOnAThreadOfItsOwnWhileTheyAreHandedIn) {
     Record record;
     Gate firstCompared;
@@ -67,21 +80,17 @@ TEST(CompareWorkerTest, ComparesEveryPageOnceAndOnAThreadOfItsOwnWhileTheyAreHan
 // the worker's page here ends only once the pages behind it are compared elsewhere.
 TEST(CompareWorkerTest, FinishComparesThePagesWaitingBesideTheWorker) {
     Record record;
-    Gate started;
-    Gate release;
+    FirstPageHeld held;
     std::atomic<bool> releasedInTime{false};
     CompareWorker worker(
         [&](size_t site, std::string page) {
-            if (site == 0) {
-                started.Open();
-                releasedInTime = release.WaitOpen(10s);
-            }
-            if (site == 2) release.Open();
+            if (site == 0) releasedInTime = held.HoldIfFirst(site);
+            if (site == 2) held.release.Open();
             record.Add(site, std::move(page));
         },
         1024);
     worker.Hand(0, "a");
-    ASSERT_TRUE(started.WaitOpen(10s));
+    ASSERT_TRUE(held.started.WaitOpen(10s));
     worker.Hand(1, "b");
     worker.Hand(2, "c");
     worker.Finish();
@@ -94,23 +103,19 @@ TEST(CompareWorkerTest, FinishComparesThePagesWaitingBesideTheWorker) {
 
 TEST(CompareWorkerTest, AFailedCompareEndsWhatIsBeingComparedDropsTheRestAndIsThrownByFinish) {
     Record record;
-    Gate started;
-    Gate release;
+    FirstPageHeld held;
     CompareWorker worker(
         [&](size_t site, std::string page) {
-            if (site == 0) {
-                started.Open();
-                release.WaitOpen(10s);
-            }
+            held.HoldIfFirst(site);
             if (site == 1) {
-                release.Open();
+                held.release.Open();
                 throw std::runtime_error("out of memory");
             }
             record.Add(site, std::move(page));
         },
         1024);
     worker.Hand(0, "a");
-    ASSERT_TRUE(started.WaitOpen(10s));
+    ASSERT_TRUE(held.started.WaitOpen(10s));
     worker.Hand(1, "b");  // compared, and thrown, by Finish while the worker holds page 0
     worker.Hand(2, "c");
     EXPECT_THROW(worker.Finish(), std::runtime_error);
@@ -125,26 +130,22 @@ TEST(CompareWorkerTest, AFailedCompareEndsWhatIsBeingComparedDropsTheRestAndIsTh
 
 TEST(CompareWorkerTest, WhileThePagesWaitingHoldTooMuchHandComparesTheOldestItself) {
     Record record;
-    Gate started;
-    Gate release;
+    FirstPageHeld held;
     CompareWorker worker(
         [&](size_t site, std::string page) {
-            if (site == 0) {
-                started.Open();
-                release.WaitOpen(10s);
-            }
+            held.HoldIfFirst(site);
             record.Add(site, std::move(page));
         },
         10);
     worker.Hand(0, "busy");  // taken by the worker and held there
-    ASSERT_TRUE(started.WaitOpen(10s));
+    ASSERT_TRUE(held.started.WaitOpen(10s));
     worker.Hand(1, std::string(8, 'w'));  // waits in the queue behind it
     worker.Hand(2, std::string(8, 'v'));  // 8 + 8 waiting would be more than 10
     // Page 1 was compared here, not held until the worker could take it.
     EXPECT_EQ(record.Pages().count(1), 1u);
     EXPECT_EQ(record.ThreadOf(1), std::this_thread::get_id());
     EXPECT_EQ(record.Pages().count(0), 0u);
-    release.Open();
+    held.release.Open();
     worker.Finish();
     EXPECT_EQ(record.Pages().size(), 3u);
 }
@@ -159,24 +160,20 @@ TEST(CompareWorkerTest, APageLargerThanTheLimitAloneIsTakenOnceTheQueueIsEmpty) 
 }
 
 TEST(CompareWorkerTest, GoingAwayLetsThePageBeingComparedFinishAndDoesNotWaitForTheRest) {
-    Gate started;
-    Gate release;
+    FirstPageHeld held;
     std::atomic<int> compared{0};
     {
         CompareWorker worker(
             [&](size_t site, std::string) {
-                if (site == 0) {
-                    started.Open();
-                    release.WaitOpen(10s);
-                }
+                held.HoldIfFirst(site);
                 ++compared;
             },
             1024);
         worker.Hand(0, "a");
         worker.Hand(1, "b");
         worker.Hand(2, "c");
-        ASSERT_TRUE(started.WaitOpen(10s));
-        release.Open();
+        ASSERT_TRUE(held.started.WaitOpen(10s));
+        held.release.Open();
     }
     EXPECT_GE(compared, 1);
 }

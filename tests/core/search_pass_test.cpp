@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/recording_pass_observer.h"
 #include "tests/support/temp_dir_test.h"
+#include "watch/item_file.h"
 
 using Lines = std::vector<std::string>;
 using Reason = DownloadFailure::Reason;
@@ -376,4 +378,27 @@ TEST_F(SearchPassTest, EachSitesStateCountsTheItemsStoredOrThePositionsChanged) 
     EXPECT_EQ(statesOf(), (std::vector<State>{{"http://a.example/", SiteOutcome::unchanged, 0},
                                               {"http://b.example/", SiteOutcome::changed, 2},
                                               {"http://c.example/", SiteOutcome::failed, 0}}));
+}
+
+// The last site's big page arrives first and keeps the worker busy, so the pages behind
+// it are compared, and their files staged, on the thread that drives the downloads too.
+TEST_F(SearchPassTest, PagesThatArriveTogetherAreAllStoredWhicheverThreadComparesThem) {
+    constexpr int kSites = 200;
+    for (int i = 0; i < kSites; ++i) {
+        const std::string site = "http://s" + std::to_string(i) + ".example/";
+        sites.push_back(site);
+        pages[site] = Page("<p>Seite " + std::to_string(i) + "</p><p>x</p>");
+    }
+    std::string big;
+    for (int i = 0; i < 100000; ++i) big += "<p>Zeile</p>";
+    pages[sites.back()] = Page(big);
+    EXPECT_TRUE(Pass().empty());
+    EXPECT_TRUE(observer.events.empty());
+    for (int i = 0; i + 1 < kSites; ++i) {
+        EXPECT_EQ(ReadBytes(ItemFileName(sites[i])), "1seite " + std::to_string(i) + "\n1x\n")
+            << sites[i];
+    }
+    std::string bigFile;
+    for (int i = 0; i < 100000; ++i) bigFile += "1zeile\n";
+    EXPECT_EQ(ReadBytes(ItemFileName(sites.back())), bigFile);
 }
