@@ -63,6 +63,32 @@ void SyncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Cuts the file back to just behind its last line end, or to nothing when it has none.
+// The file is read from its end, a block at a time, until a line end turns up.
+bool CutUnfinishedLastLine(int fd) {
+    constexpr off_t kBlock = 4096;
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    off_t end = info.st_size;
+    if (end == 0) return true;
+    std::string bytes;
+    for (off_t blockEnd = end; blockEnd > 0;) {
+        const off_t blockStart = std::max<off_t>(0, blockEnd - kBlock);
+        if (!ReadAt(fd, blockStart, static_cast<size_t>(blockEnd - blockStart), bytes)) {
+            return false;
+        }
+        if (blockEnd == end && !bytes.empty() && IsLineEnd(bytes.back())) return true;
+        const auto lineEnd = std::find_if(bytes.rbegin(), bytes.rend(), IsLineEnd);
+        if (lineEnd != bytes.rend()) {
+            return ::ftruncate(fd, blockStart + (bytes.rend() - lineEnd)) == 0;
+        }
+        blockEnd = blockStart;
+    }
+    return ::ftruncate(fd, 0) == 0;
+}
+
 size_t CountLineFeeds(const std::string& bytes) {
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
@@ -208,15 +234,15 @@ bool AppendHistory(const std::string& path, const std::vector<HistoryEntry>& ent
     const int fd = OpenPlainFile(path, O_RDWR | O_APPEND | O_CREAT, error);
     if (fd < 0) return false;
 
-    std::string block;
-    // A write that was killed, or an edit by hand, may have left the last line without
-    // its line feed; the first new line must not be glued to it.
-    struct stat info;
-    std::string lastByte;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0 && ReadAt(fd, info.st_size - 1, 1, lastByte) &&
-        lastByte != "\n") {
-        block += '\n';
+    // A write that was cut short (a kill, a full disk, a power loss) may have left the
+    // last line without its line end. That line never finished: it is cut off before the
+    // new lines go behind it, as the reader already leaves it out.
+    if (!CutUnfinishedLastLine(fd)) {
+        error = ErrnoText("can't write file", path);
+        ::close(fd);
+        return false;
     }
+    std::string block;
     for (const HistoryEntry& entry : entries) block += FormatHistoryLine(entry) + '\n';
 
     bool ok = WriteAll(fd, block);
@@ -250,6 +276,10 @@ HistoryContent ReadHistory(const std::string& path, size_t maxEntries) {
     std::string_view text(bytes);
     // Reading began inside the file: its first line is only the end of one.
     if (start > 0) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+    // A last line without its line end is what a write cut short left: it may end
+    // inside a field, and read as whole it would show a text that was never written.
+    const size_t lastLineEnd = text.find_last_of("\r\n");
+    text = text.substr(0, lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1);
 
     // Line ends as in every file of the program: LF, CR LF or a lone CR. From the
     // newest line back, until enough well-formed ones are found.

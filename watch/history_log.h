@@ -40,7 +40,8 @@ std::optional<std::string> UnescapeHistoryText(std::string_view text);
 std::string FormatHistoryLine(const HistoryEntry& entry);
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line);
 
-// Appends one line per entry with one write and makes them durable with one sync; then,
+// Appends one line per entry with one write and makes them durable with one sync, after
+// cutting off a last line that has no line end (a write cut short left it); then,
 // if the file holds more than kHistoryMaxLines lines, replaces it whole and atomically
 // by its newest kHistoryKeptLines. False, with `error` set, when the file cannot be
 // written or is not a plain file; nothing is appended then.
@@ -53,6 +54,7 @@ struct HistoryContent {
 };
 
 // The newest `maxEntries` well-formed lines of the file, oldest first. Lines end at LF,
-// CR LF or a lone CR; malformed lines are skipped; a missing file is an empty history. Reads only plain files, so a pipe
-// or a device in its place cannot hold the window.
+// CR LF or a lone CR; malformed lines are skipped, and so is a last line without its line
+// end, which a write cut short left; a missing file is an empty history. Reads only plain
+// files, so a pipe or a device in its place cannot hold the window.
 HistoryContent ReadHistory(const std::string& path, size_t maxEntries = kHistoryMaxLines);

@@ -124,6 +124,28 @@ TEST_F(HistoryLogTest, ALastLineWithoutItsLineFeedIsNotGluedToTheNext) {
     EXPECT_EQ(content.entries, (std::vector<HistoryEntry>{Numbered(1), Numbered(2)}));
 }
 
+TEST_F(HistoryLogTest, ALastLineCutAnywhereIsNeverReadAndIsCutOffBeforeTheNextAppend) {
+    // A short write may end inside any field of the last line; read as whole, a cut inside
+    // the last field would be an entry with a shortened "now".
+    const std::string first = FormatHistoryLine(Numbered(1)) + "\n";
+    const std::string last = FormatHistoryLine(Numbered(2));
+    for (size_t cut = 0; cut <= last.size(); ++cut) {
+        WriteBytes(kHistoryFile, first + last.substr(0, cut));
+        EXPECT_EQ(ReadHistory(kHistoryFile).entries, (std::vector<HistoryEntry>{Numbered(1)}))
+            << "cut after " << cut << " bytes";
+        std::string error;
+        ASSERT_TRUE(AppendHistory(kHistoryFile, {Numbered(3)}, error)) << error;
+        EXPECT_EQ(ReadBytes(kHistoryFile), first + FormatHistoryLine(Numbered(3)) + "\n")
+            << "cut after " << cut << " bytes";
+    }
+    // A file that is nothing but an unfinished line, longer than one block read from the end.
+    WriteBytes(kHistoryFile, std::string(10000, 'x'));
+    EXPECT_TRUE(ReadHistory(kHistoryFile).entries.empty());
+    std::string error;
+    ASSERT_TRUE(AppendHistory(kHistoryFile, {Numbered(3)}, error)) << error;
+    EXPECT_EQ(ReadBytes(kHistoryFile), FormatHistoryLine(Numbered(3)) + "\n");
+}
+
 TEST_F(HistoryLogTest, PastTheLimitTheFileKeepsOnlyTheNewestLines) {
     struct Case {
         size_t before, appended;
@@ -229,7 +251,8 @@ TEST_F(HistoryLogTest, MalformedLinesAreSkippedAndTheNewestAreKept) {
                    "2024-05-01 12:00:00\thttp://x\t99999999999999999999999\tbig\tposition\n" +
                    "2024-5-1 12:00\thttp://x\t1\tshort\ttime\n" +
                    "2024-05-01 12:00:00\thttp://x\t1\tbad\tescape \\q\n" + "\n" + good2 + "\n" +
-                   "\r" + good3);  // no line feed at the end
+                   "\r" + good3 + "\n" +
+                   FormatHistoryLine(Numbered(4)));  // no line end: a write that never finished
     HistoryContent content = ReadHistory(kHistoryFile);
     EXPECT_EQ(content.error, "");
     EXPECT_EQ(content.entries, (std::vector<HistoryEntry>{Numbered(1), Numbered(2), Numbered(3)}));

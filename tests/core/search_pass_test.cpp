@@ -299,6 +299,31 @@ TEST_F(SearchPassTest, ItemsInScriptsAndStylesStartUnwatched) {
     EXPECT_TRUE(observer.events.empty());
 }
 
+TEST_F(SearchPassTest, AnEmptyStoredLineIsAPositionWithNothingStoredInCodeAndOutside) {
+    // Only a file edited by hand holds an empty line. It stores nothing, so the position
+    // takes the flag a new position takes: unwatched in code, watched elsewhere, where
+    // the stored "line" then holds nothing of the item.
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* file;  // after the pass
+        Lines events;
+    };
+    const Case cases[] = {
+        {"in a script", "<p>a</p><script>x</script>", "1a\n0x\n", {}},
+        {"in the page's text", "<p>a</p><p>x</p>", "1a\n1x\n", {"beep", "browser s", "ask s x"}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("s.txt", "1a\n\n");
+        sites = {"s"};
+        pages["s"] = Page(c.page);
+        observer.events.clear();
+        Pass();
+        EXPECT_EQ(ReadBytes("s.txt"), c.file) << c.what;
+        EXPECT_EQ(observer.events, c.events) << c.what;
+    }
+}
+
 TEST_F(SearchPassTest, AScriptThatChangesOnEveryAnswerRaisesNoDialog) {
     sites = {"s"};
     for (const char* token : {"a1f3", "b2e4", "c3d5"}) {
