@@ -54,12 +54,13 @@ void WatchSchedule::DialogClosed() {
 
 namespace {
 
-// Whether `newer` says again what `older` said: a change of the same item file, or a page
-// of frames at the same address.
+// Whether `newer` says again what `older` said: a change of the same site, or a page of
+// frames at the same address. Two sites that share an item file are two subjects: each is
+// told.
 bool SameSubject(const Alert& older, const Alert& newer) {
     const auto* olderChange = std::get_if<ChangeAlert>(&older);
     const auto* newerChange = std::get_if<ChangeAlert>(&newer);
-    if (olderChange && newerChange) return olderChange->fileName == newerChange->fileName;
+    if (olderChange && newerChange) return olderChange->address == newerChange->address;
     const auto* olderFrames = std::get_if<FramesetAlert>(&older);
     const auto* newerFrames = std::get_if<FramesetAlert>(&newer);
     return olderFrames && newerFrames && olderFrames->address == newerFrames->address;
@@ -89,6 +90,7 @@ std::optional<FailureAlert> WatchSchedule::Queue(std::vector<Alert> alerts,
                                                  const std::vector<std::string>& checked) {
     std::vector<FailedSite> failed;
     bool listed = false;
+    std::vector<Alert> told;
     for (Alert& alert : alerts) {
         if (auto* failures = std::get_if<FailureAlert>(&alert)) {
             failed = std::move(failures->failed);
@@ -97,11 +99,13 @@ std::optional<FailureAlert> WatchSchedule::Queue(std::vector<Alert> alerts,
         }
         // A dialog left waiting for hours must not pile up one alert a pass for the same
         // site: the newest tells what the site says now. The older one's positions are
-        // in the file still watched, and in the history.
+        // in the file still watched, and in the history. Only an earlier pass's alert
+        // gives way: what one pass found is told whole.
         std::erase_if(m_alerts,
                       [&alert](const Alert& waiting) { return SameSubject(waiting, alert); });
-        m_alerts.push_back(std::move(alert));
+        told.push_back(std::move(alert));
     }
+    for (Alert& alert : told) m_alerts.push_back(std::move(alert));
     if (!listed && checked.empty()) return std::nullopt;
     if (m_failuresOnScreen) {
         // The list being read is only ever added to or brought up to date, never emptied

@@ -9,8 +9,8 @@
 
 namespace {
 
-Alert Change(const std::string& address) {
-    ChangeAlert alert{address, address + ".txt", {}};
+Alert Change(const std::string& address, const std::string& fileName = "") {
+    ChangeAlert alert{address, fileName.empty() ? address + ".txt" : fileName, {}};
     alert.changes.listed.push_back({0, "alt", "neu"});
     return alert;
 }
@@ -194,6 +194,17 @@ TEST(WatchScheduleTest, WhatMayHappenAfterEachStory) {
          true,
          false,
          {"change a", "change b", "change c"}},
+        {"two sites that share an item file are told site by site; a newer pass replaces "
+         "only the same site's",
+         [](WatchSchedule& s) {
+             s.Queue({Change("/sh/a", "sha.txt"), Change("/sha", "sha.txt")});
+             EXPECT_EQ(s.AlertsWaiting(), 2u);
+             s.Queue({Change("/sh/a", "sha.txt")});
+             EXPECT_EQ(s.AlertsWaiting(), 2u);
+         },
+         true,
+         false,
+         {"change /sha", "change /sh/a"}},
         {"close while a box of the program is open waits for it",
          [](WatchSchedule& s) {
              s.DialogOpened();

@@ -130,6 +130,27 @@ TEST_F(SearchTest, TheDialogListsTheOtherChangedPositionsOfTheSite) {
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "1laden\n1brot: 2,50 &#8364;\n1neu: kaese\n1milch\n");
 }
 
+TEST_F(SearchTest, TwoSitesThatShareAnItemFileAreAskedInTurn) {
+    // Both addresses lose their slashes to the same name: one item file for two sites.
+    const std::string first = server.Url("/sh/a");
+    const std::string second = server.Url("/sha");
+    ASSERT_EQ(ItemFileName(first), ItemFileName(second));
+    server.SetPage("/sh/a", "<p>eins</p>");
+    server.SetPage("/sha", "<p>zwei</p>");
+    WriteBytes(ItemFileName(first), "1alt\n");
+    WriteSiteList({first, second});
+    wxTEST_DIALOG(StartAndClose(), Answer(wxExpectModal<CF>::keepWatching),
+                  Answer(wxExpectModal<CF>::keepWatching));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"beep", "browser " + first,
+                                        "dialog " + Umlaut("Änderungen gefunden bei:\n") + first +
+                                            "\nBei Eintrag:\neins\nvorher:\nalt\n",
+                                        "beep", "browser " + second,
+                                        "dialog " + Umlaut("Änderungen gefunden bei:\n") + second +
+                                            "\nBei Eintrag:\nzwei\nvorher:\neins\n"}));
+    EXPECT_EQ(ReadBytes(ItemFileName(first)), "1zwei\n");
+}
+
 TEST_F(SearchTest, DialogAnswersSetTheFlag) {
     const std::string site = server.Url("/p");
     WriteSiteList({site});
