@@ -11,6 +11,7 @@
 #include "net/data_files.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
+#include "ui/placement.h"
 #include "varnwatch_version.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
@@ -37,6 +38,7 @@ FR::FR()
         });
     };
     Bind(wxEVT_CHAR_HOOK, &FR::OnWindowKey, this);
+    TrackPlacement(this);
     // Message boxes and the about box are made by the toolkit: they take this icon too.
     UseVarnIconForEveryWindow();
     SetLanguageTexts();

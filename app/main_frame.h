@@ -116,6 +116,8 @@ private:
     bool m_toldListUnsaved = false;
     // The list of failed sites while it is on screen: a newer pass's list replaces its text.
     FailureDialog* m_failureDialog = nullptr;
+    // Alerts wait for the window manager to place the window just shown.
+    bool m_waitingForPlacement = false;
 
     // Keys of the whole window, whichever control has the keyboard.
     void OnWindowKey(wxKeyEvent& event);

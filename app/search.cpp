@@ -12,6 +12,7 @@
 #include "ui/change_dialog.h"
 #include "ui/display_text.h"
 #include "ui/failure_dialog.h"
+#include "ui/placement.h"
 #include "watch/item_file.h"
 #include "watch/search_pass.h"
 
@@ -208,6 +209,19 @@ void FR::Announce(const std::vector<Alert>& alerts) {
 }
 
 void FR::ShowWaitingAlerts() {
+    // The first pass's alerts come right after the window is first shown, and may come
+    // before the window manager has placed it: centred over a window the toolkit still
+    // takes to be at the screen's corner, a dialog would open there.
+    if (IsShown() && !IsPlacedOnScreen(this)) {
+        if (!m_waitingForPlacement) {
+            m_waitingForPlacement = true;
+            WhenPlacedOnScreen(this, [this] {
+                m_waitingForPlacement = false;
+                CallAfter([this] { ShowWaitingAlerts(); });
+            });
+        }
+        return;
+    }
     AlertShower shower(*this);
     while (std::optional<Alert> alert = m_watch.TakeAlert()) {
         PresentAlert(*alert, shower);

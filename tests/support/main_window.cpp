@@ -4,6 +4,8 @@
 
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
+#include "ui/placement.h"
 
 void WriteSiteList(const std::vector<std::string>& sites) {
     std::string file;
@@ -12,6 +14,14 @@ void WriteSiteList(const std::vector<std::string>& sites) {
 }
 
 void TellWaitingAlerts() {
+    // Alerts wait until a main window just shown is on the screen.
+    WaitUntil([] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* frame = dynamic_cast<FR*>(window);
+            if (frame != nullptr && frame->IsShown() && !IsPlacedOnScreen(frame)) return false;
+        }
+        return true;
+    });
     // A pending call may leave another behind it; a few rounds take them all.
     for (int round = 0; round < 8 && wxTheApp->HasPendingEvents(); ++round) {
         wxTheApp->ProcessPendingEvents();
