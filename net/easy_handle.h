@@ -31,7 +31,8 @@ public:
     // A handle with every option a download needs, in this order: the time-out for the
     // whole transfer, redirects included; the error buffer; no headers in the body; the
     // cookie engine reading "C.TXT" from the working directory (never written back);
-    // the body appended to Body(); redirects followed, at most kMaxRedirects and only
+    // the body appended to Body(); the header lines of the answers read as they come
+    // (see StoppedAtNotModifiedWithBody); redirects followed, at most kMaxRedirects and only
     // to http and https; every content encoding libcurl knows asked for and decoded; no
     // signals; the page limit; and kUserAgent and kAcceptLanguage on every request.
     // When libcurl cannot make a handle, get() is null and Perform fails.
