@@ -118,6 +118,11 @@ constexpr MessageRow kMessageRows[] = {
      wxS("1 website could not be fetched:")},
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
+    {Msg::reasonStrayNotModified,
+     wxS("Grund: Der Server meldet „nicht geändert“ (HTTP-Status 304), ohne dass danach gefragt "
+         "wurde, und schickt keine Seite."),
+     wxS("Reason: the server answers “not modified” (HTTP status 304) without being asked, and "
+         "sends no page.")},
 };
 
 constexpr bool InNumberOrder() {

@@ -173,7 +173,8 @@ void FR::RunPass(const std::vector<std::string>& sites, bool wholeList) {
 
     PassObserver observer;
     PassResult result =
-        RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer, m_watch.HeldFiles());
+        RunSearchPass(sites, DownloadPages(ProcessPaintAndTimers), observer, m_watch.HeldFiles(),
+                      wholeList ? PassScope::wholeList : PassScope::someSites);
     Announce(result.alerts);
     RecordPass(HistoryOf(result, LocalTimeText(std::chrono::system_clock::now())), result.states);
     if (std::optional<FailureAlert> onScreen =

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The figures the pass keeps to, each beside its limit, measured in one run: how much
 # longer an unchanged pass takes than its downloads alone, for many small pages and for
-# big ones; how fast one page is compared; the memory of comparing one 64 MiB page; the
-# items window with 50,000 items; and the ratios against urlwatch.
+# big ones; how few bytes and how little time an unchanged pass takes where the server
+# sends validators, against the same pass without them; how fast one page is compared;
+# the memory of comparing one 64 MiB page; the items window with 50,000 items; and the
+# ratios against urlwatch.
 #
 # Usage: bench/goals.sh [BUILD_DIR]     (default: build)
 # Environment: ROUNDS=N rounds of each figure (default 5; at least 5 for the README);
@@ -86,6 +88,21 @@ closing=$(sed -nE 's/^median 50000 items: .* closed ([0-9.]+) s.*/\1/p' "$work/i
 row "items window, 50,000 items" "close ${closing}s, open ${opening}s" \
     "closing no slower" "$(met "$closing" "<=" "$opening")"
 
+# An unchanged pass asked only for what changed, against the same pass downloading every
+# page in full, over 1,000 sites of 20 KiB.
+progress "unchanged pass with validators and without, 1000 pages of 20480 bytes, $rounds rounds"
+ROUNDS=$rounds COUNT=1000 BYTES=20480 "$here/conditional_pass.sh" "$build" \
+    >"$work/validated.out" 2>"$work/validated.err"
+value() { awk -v k="$1" '$1 == k {print $2}' "$work/validated.out"; }
+row "unchanged pass, validators, bytes" \
+    "$(awk -v r="$(value bytes_ratio)" 'BEGIN { printf "%.1f%%", r * 100 }') ($(value bytes_validated) / $(value bytes_full))" \
+    "at most 5% of full pass" "$(met "$(value bytes_ratio)" "<=" 0.05)"
+row "unchanged pass, validators, time" \
+    "$(value median_ratio)x ($(value min_ratio)-$(value max_ratio))" \
+    "at most 1x full pass" "$(met "$(value median_ratio)" "<=" 1)"
+awk '/^round /{printf "    round: with validators %ss, full %ss, ratio %s\n", $2, $3, $4}' \
+    "$work/validated.out" >"$work/validated.rounds"
+
 # The passes last, so that the figures above are not taken right after a gigabyte of pages
 # and item files went through the machine.
 pass_beside_fetch 1000 20480 small1000 1.1
@@ -96,7 +113,7 @@ echo
 echo "Goals: medians of $rounds rounds, (smallest-largest)"
 printf '%-34s %-26s %-22s %s\n' workload measured goal met
 printf '%s\n' "${rows[@]}"
-for name in small1000 small5000 big64; do
+for name in validated small1000 small5000 big64; do
     echo "  $name:"
     cat "$work/$name.rounds"
 done

@@ -12,8 +12,17 @@
 //                                  server stops
 //   GET /endless/NAME              an HTML page that never ends: sent until the
 //                                  client hangs up or the server stops
-//   GET /count                     how many /page requests came so far, as a plain
-//                                  number: a pass that fetched a page twice shows
+//   GET /validated/DELAY_MS/BYTES/NAME
+//                                  the same page as /page, with an ETag and a
+//                                  Last-Modified date; asked with either (If-None-Match
+//                                  first, as servers decide) while it still names the
+//                                  page, "304 Not Modified" without a body
+//   GET /count                     how many /page and /validated requests came so far,
+//                                  as a plain number: a pass that fetched a page twice
+//                                  shows
+//   GET /bytes                     "sent S received R": the bytes of every answer sent
+//                                  and every request received so far, heads included,
+//                                  but for those of /count and /bytes
 //
 // Usage: page_server [--lifetime SECONDS] [--hold SECONDS] [--ports COUNT]
 //
@@ -31,6 +40,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -59,6 +69,14 @@ constexpr size_t kPieceBytes = 256 * 1024;
 int g_stopPipe[2] = {-1, -1};
 std::atomic<int> g_connections{0};
 std::atomic<long> g_pageRequests{0};
+std::atomic<long long> g_bytesSent{0};
+std::atomic<long long> g_bytesReceived{0};
+// Whether what this connection's thread sends counts in /bytes.
+thread_local bool t_counted = false;
+
+// Every /validated page was last modified at this time, and names itself by its size
+// and name.
+constexpr char kLastModified[] = "Mon, 15 Jan 2024 10:00:00 GMT";
 
 // How long a wait until `end` may poll; -1 (no end) for a wait without one.
 int PollTimeout(const std::optional<Clock::time_point>& end) {
@@ -86,14 +104,16 @@ bool SendAll(int fd, std::string_view data) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         sent += static_cast<size_t>(n);
+        if (t_counted) g_bytesSent += n;
     }
     return true;
 }
 
-std::string Header(const char* status, size_t length) {
+// The head of an answer; `extra` holds further header lines, each ended by CR LF.
+std::string Header(const char* status, size_t length, const std::string& extra = {}) {
     return std::string("HTTP/1.1 ") + status +
            "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-           std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+           std::to_string(length) + "\r\n" + extra + "Connection: close\r\n\r\n";
 }
 
 void Respond(int fd, const char* status, const std::string& body) {
@@ -117,8 +137,8 @@ void AppendItem(std::string& text, const std::string& name, long item) {
 // goes out: a 16 MB page starts arriving at once, and dozens of them being made at the
 // same time neither hold the server's memory nor keep the client waiting for a first
 // byte.
-void SendPage(int fd, long bytes, const std::string& name) {
-    if (!SendAll(fd, Header("200 OK", static_cast<size_t>(bytes)))) return;
+void SendPage(int fd, long bytes, const std::string& name, const std::string& extraHeaders = {}) {
+    if (!SendAll(fd, Header("200 OK", static_cast<size_t>(bytes), extraHeaders))) return;
     std::string piece = "<html><head><title>Site " + name + "</title></head><body>\n";
     piece.reserve(kPieceBytes + 256);
     long item = 1;
@@ -129,6 +149,33 @@ void SendPage(int fd, long bytes, const std::string& name) {
         left -= static_cast<long>(length);
         piece.clear();
     }
+}
+
+// The value of the request header `name` (lower case, with its colon), or nothing.
+std::optional<std::string> HeaderValue(const std::string& request, const std::string& name) {
+    std::string lowered = request;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lowered.find("\r\n" + name);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t start = request.find_first_not_of(' ', at + 2 + name.size());
+    const size_t end = request.find("\r\n", at + 2);
+    if (start == std::string::npos || start > end) return std::string();
+    return request.substr(start, end - start);
+}
+
+// The page of /page with validators, or "not modified" when the request names it still.
+void SendValidatedPage(int fd, const std::string& request, long bytes, const std::string& name) {
+    const std::string etag = "\"65a5031d-" + std::to_string(bytes) + "-" + name + "\"";
+    const std::string validators = "ETag: " + etag + "\r\nLast-Modified: " + kLastModified + "\r\n";
+    const std::optional<std::string> ifNoneMatch = HeaderValue(request, "if-none-match:");
+    const bool unchanged = ifNoneMatch
+                               ? *ifNoneMatch == etag
+                               : HeaderValue(request, "if-modified-since:") == kLastModified;
+    if (unchanged) {
+        SendAll(fd, "HTTP/1.1 304 Not Modified\r\n" + validators + "Connection: close\r\n\r\n");
+        return;
+    }
+    SendPage(fd, bytes, name, validators);
 }
 
 // Streams page text without end, in chunked encoding, until the client goes away.
@@ -168,21 +215,34 @@ void Serve(int fd, long holdSeconds) {
         if (n <= 0) return;
         request.append(buffer, static_cast<size_t>(n));
     }
-    static const std::regex page(R"(^GET /page/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
+    static const std::regex page(R"(^GET /(page|validated)/(\d+)/(\d+)/(\w+) HTTP/1\.[01]\r\n)");
     static const std::regex dead(R"(^GET /dead/\w+ HTTP/1\.[01]\r\n)");
     static const std::regex endless(R"(^GET /endless/(\w+) HTTP/1\.[01]\r\n)");
     static const std::regex count(R"(^GET /count HTTP/1\.[01]\r\n)");
+    static const std::regex bytes(R"(^GET /bytes HTTP/1\.[01]\r\n)");
     const std::string firstLine = request.substr(0, request.find("\r\n") + 2);
     std::smatch match;
+    if (std::regex_search(firstLine, count) || std::regex_search(firstLine, bytes)) {
+        Respond(fd, "200 OK",
+                std::regex_search(firstLine, count)
+                    ? std::to_string(g_pageRequests.load()) + "\n"
+                    : "sent " + std::to_string(g_bytesSent.load()) + " received " +
+                          std::to_string(g_bytesReceived.load()) + "\n");
+        return;
+    }
+    t_counted = true;
+    g_bytesReceived += static_cast<long long>(request.size());
     if (std::regex_search(firstLine, match, page)) {
         ++g_pageRequests;
-        const long delay = std::min(std::atol(match[1].str().c_str()), kLongestDelayMs);
-        const long bytes = std::min(std::atol(match[2].str().c_str()), kLargestPage);
+        const long delay = std::min(std::atol(match[2].str().c_str()), kLongestDelayMs);
+        const long size = std::min(std::atol(match[3].str().c_str()), kLargestPage);
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
         if (delay > 0 && WaitFor(-1, due) == Wait::stopping) return;
-        SendPage(fd, bytes, match[3]);
-    } else if (std::regex_search(firstLine, match, count)) {
-        Respond(fd, "200 OK", std::to_string(g_pageRequests.load()) + "\n");
+        if (match[1] == "validated") {
+            SendValidatedPage(fd, request, size, match[4]);
+        } else {
+            SendPage(fd, size, match[4]);
+        }
     } else if (std::regex_search(firstLine, match, endless)) {
         Endless(fd, match[1]);
     } else if (std::regex_search(firstLine, match, dead)) {

@@ -130,6 +130,8 @@ const char* ReasonName(DownloadFailure::Reason reason) {
             return "too many redirects";
         case DownloadFailure::Reason::redirectNotWeb:
             return "redirect not to the web";
+        case DownloadFailure::Reason::strayNotModified:
+            return "not modified, unasked";
         case DownloadFailure::Reason::other:
             return "other";
     }
@@ -143,8 +145,9 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     const FileVersions before = FilesInWorkingDirectory();
     const Clock::time_point start = Clock::now();
     const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
+                                         const std::vector<PageValidators>& known,
                                          const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, 1}, {}, arrived);
+        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, 1}, {}, arrived, known);
     };
     const PassResult result =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);
@@ -170,7 +173,7 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
 double TimedFetch(const std::vector<std::string>& sites) {
     size_t failed = 0;
     const Clock::time_point start = Clock::now();
-    DownloadPages({})(sites, [&failed](size_t, FetchResult result) {
+    DownloadPages({})(sites, {}, [&failed](size_t, FetchResult result) {
         if (result.failure) ++failed;
     });
     const double seconds = SecondsSince(start);

@@ -1,7 +1,12 @@
 #include "net/easy_handle.h"
 
+#include <curl/header.h>
+
 #include <mutex>
+#include <string_view>
 #include <utility>
+
+#include "net/ascii_case.h"
 
 // Lives on the heap, so that the addresses libcurl keeps (error buffer, body) stay put
 // when the handle is moved.
@@ -10,6 +15,9 @@ struct EasyHandle::State {
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
+    // What the header lines of the answer coming in have said so far.
+    bool bodyDeclared = false;
+    bool stoppedAtNotModifiedWithBody = false;
 
     ~State() {
         // The handle may still point at the header list, so it goes first.
@@ -36,6 +44,8 @@ EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>())
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, kCookieFile);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyHandle::AppendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_state->body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &EasyHandle::WatchHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, m_state.get());
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     // A redirect must not turn a web page into a file, mail or FTP request.
@@ -101,6 +111,57 @@ void EasyHandle::SetBodyReceiver(curl_write_callback receive, void* target) {
     curl_easy_setopt(m_state->handle, CURLOPT_WRITEDATA, target);
 }
 
+bool EasyHandle::AskIfChanged(const PageValidators& known) {
+    if (m_state->handle == nullptr) return false;
+    bool asks = false;
+    const auto add = [&](const char* name, const std::string& value) {
+        if (value.empty()) return;
+        const std::string line = std::string(name) + ": " + value;
+        // When libcurl cannot copy the line, the list stays as it was, and the request
+        // goes without it.
+        if (curl_slist* grown = curl_slist_append(m_state->headers, line.c_str())) {
+            m_state->headers = grown;
+            asks = true;
+        }
+    };
+    add("If-None-Match", known.etag);
+    add("If-Modified-Since", known.lastModified);
+    curl_easy_setopt(m_state->handle, CURLOPT_HTTPHEADER, m_state->headers);
+    return asks;
+}
+
+namespace {
+
+// The one header `name` of the last answer, or "" when it has none, or more than one.
+std::string HeaderOfLastAnswer(CURL* handle, const char* name) {
+    curl_header* header = nullptr;
+    // Request -1 is the last one of the transfer: the answer its redirects ended at.
+    if (curl_easy_header(handle, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK ||
+        header->amount != 1) {
+        return {};
+    }
+    std::string value = header->value;
+    return IsSendableValidator(value) ? value : std::string();
+}
+
+}  // namespace
+
+PageValidators EasyHandle::ValidatorsOfAnswer() const {
+    if (m_state->handle == nullptr) return {};
+    return {HeaderOfLastAnswer(m_state->handle, "ETag"),
+            HeaderOfLastAnswer(m_state->handle, "Last-Modified")};
+}
+
+std::string EasyHandle::FinalAddress() const {
+    const char* address = nullptr;
+    if (m_state->handle == nullptr ||
+        curl_easy_getinfo(m_state->handle, CURLINFO_EFFECTIVE_URL, &address) != CURLE_OK ||
+        address == nullptr) {
+        return {};
+    }
+    return address;
+}
+
 std::string& EasyHandle::Body() { return m_state->body; }
 
 const char* EasyHandle::ErrorText() const { return m_state->errorBuffer; }
@@ -131,6 +192,50 @@ size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* bod
         text.append(data, bytes);
     } catch (...) {
         return 0;
+    }
+    return bytes;
+}
+
+bool EasyHandle::StoppedAtNotModifiedWithBody() const {
+    return m_state->stoppedAtNotModifiedWithBody;
+}
+
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view line, std::string_view start) {
+    if (line.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (LowerAsciiLetter(line[i]) != LowerAsciiLetter(start[i])) return false;
+    }
+    return true;
+}
+
+// Whether a Content-Length value declares a body: any length but 0.
+bool DeclaresLength(std::string_view value) {
+    return value.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+size_t EasyHandle::WatchHeader(char* data, size_t size, size_t count, void* state) {
+    State& watched = *static_cast<State*>(state);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (StartsWithIgnoringCase(line, "HTTP/")) {
+        // The status line: an answer begins, a redirect's or the last one.
+        watched.bodyDeclared = false;
+        watched.stoppedAtNotModifiedWithBody = false;
+    } else if (StartsWithIgnoringCase(line, "Content-Length:")) {
+        watched.bodyDeclared = watched.bodyDeclared || DeclaresLength(line.substr(15));
+    } else if (StartsWithIgnoringCase(line, "Transfer-Encoding:")) {
+        watched.bodyDeclared = true;
+    } else if ((line == "\r\n" || line == "\n") && watched.bodyDeclared) {
+        long status = 0;
+        curl_easy_getinfo(watched.handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status == 304) {
+            watched.stoppedAtNotModifiedWithBody = true;
+            return 0;
+        }
     }
     return bytes;
 }

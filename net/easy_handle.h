@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/data_files.h"
+#include "net/page_validators.h"
 #include "varnwatch_version.h"
 
 // The most bytes a page may have. Bigger answers, or endless ones, are stopped and
@@ -30,7 +31,8 @@ public:
     // A handle with every option a download needs, in this order: the time-out for the
     // whole transfer, redirects included; the error buffer; no headers in the body; the
     // cookie engine reading "C.TXT" from the working directory (never written back);
-    // the body appended to Body(); redirects followed, at most kMaxRedirects and only
+    // the body appended to Body(); the header lines of the answers read as they come
+    // (see StoppedAtNotModifiedWithBody); redirects followed, at most kMaxRedirects and only
     // to http and https; every content encoding libcurl knows asked for and decoded; no
     // signals; the page limit; and kUserAgent and kAcceptLanguage on every request.
     // When libcurl cannot make a handle, get() is null and Perform fails.
@@ -50,6 +52,11 @@ public:
     void SetCookies(const std::vector<std::string>& cookies);
     // Hands the body to `receive` (with `target`) instead of appending it to Body().
     void SetBodyReceiver(curl_write_callback receive, void* target);
+    // Asks the server to answer "not modified" (304) without the page while it is still
+    // the one `known` came with: If-None-Match for its ETag and If-Modified-Since for its
+    // date, each exactly as the server gave it, and only those it has. Returns whether
+    // the request asks so, with either.
+    bool AskIfChanged(const PageValidators& known);
 
     // Every byte received so far, across transfers; nothing empties it.
     std::string& Body();
@@ -59,6 +66,17 @@ public:
     long Status() const;
     // How many redirects the last transfer followed.
     long Redirects() const;
+    // The validators of the last transfer's final answer (never of a redirect before
+    // it); each one only when it can be sent back as it came (IsSendableValidator) and
+    // the answer holds it once.
+    PageValidators ValidatorsOfAnswer() const;
+    // The address the last transfer ended at, after its redirects.
+    std::string FinalAddress() const;
+    // Whether the last transfer was ended at a "not modified" (304) that said a body
+    // follows. There is none to come: libcurl would leave it on the connection, where
+    // it would be read as the start of the next answer, so the transfer is stopped (with
+    // a write error) and its connection closed. It is a 304 all the same.
+    bool StoppedAtNotModifiedWithBody() const;
 
     // Appends size * count bytes to the std::string at `body`, unless that takes it past
     // kMaxPageBytes; a null `body` refuses them too. Refusing makes libcurl end the
@@ -67,6 +85,9 @@ public:
 
 private:
     struct State;
+    // Reads each header line of the answers as it comes, for StoppedAtNotModifiedWithBody.
+    static size_t WatchHeader(char* data, size_t size, size_t count, void* state);
+
     std::unique_ptr<State> m_state;
 };
 

@@ -6,6 +6,7 @@ std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redi
     const auto failure = [](Reason reason) { return DownloadFailure{reason, 0, {}}; };
     switch (result) {
         case CURLE_OK:
+            if (status == 304) return failure(Reason::strayNotModified);
             if (status >= 500 && status <= 599)
                 return DownloadFailure{Reason::serverError, status, {}};
             if (status >= 400 && status <= 499)

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "net/page_validators.h"
+
 struct DownloadFailure {
     enum class Reason {
         badAddress,        // nothing can be requested at it: blank, zero byte, no scheme known
@@ -18,6 +20,7 @@ struct DownloadFailure {
         tooLarge,          // the page is larger than kMaxPageBytes
         tooManyRedirects,  // more than kMaxRedirects in a row
         redirectNotWeb,    // a redirect to an address that is not http or https
+        strayNotModified,  // "not modified" (304) to a request that did not ask so
         other,             // anything else libcurl reports; `detail` says what
     };
     Reason reason = Reason::other;
@@ -30,12 +33,21 @@ struct DownloadFailure {
 struct FetchResult {
     std::string page;  // the page text, when there is no failure
     std::optional<DownloadFailure> failure;
+    // The server answered a request sent with validators "not modified": the page is
+    // still the one they came with, and none came now.
+    bool notModified = false;
+    // What the server gave with the page, to ask with next time.
+    PageValidators validators = {};
+    // Where the redirects ended: the address of the page, or of the "not modified".
+    std::string finalAddress = {};
 
     bool ok() const { return !failure; }
 };
 
 // The failure a finished transfer amounts to, or none. An answer with an error status
 // (400 to 599) is a failure: its body tells of the server's trouble or of a page that
-// is not there, not the page itself. Every other status gives the page that came with it.
+// is not there, not the page itself. So is "not modified" (304) here: it is no answer to
+// a request that did not send validators (the batch takes it before it asks this).
+// Every other status gives the page that came with it.
 std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redirects,
                                          const std::string& errorText);

@@ -47,12 +47,13 @@ private:
 // a whileWaiting or an arrival that throws still leaves nothing behind.
 class Transfer {
 public:
-    Transfer(size_t index, const std::string& address, long timeoutSeconds,
-             const std::vector<std::string>& cookies, BodyBudget& budget)
+    Transfer(size_t index, const std::string& address, const PageValidators& known,
+             long timeoutSeconds, const std::vector<std::string>& cookies, BodyBudget& budget)
         : m_handle(timeoutSeconds), m_index(index), m_budget(budget) {
         m_addressTaken = m_handle.SetAddress(address);
         m_handle.SetBodyReceiver(&Transfer::Receive, this);
         m_handle.SetCookies(cookies);
+        if (!known.empty()) m_askedIfChanged = m_handle.AskIfChanged(known);
     }
     ~Transfer() {
         m_budget.held -= m_handle.Body().size();
@@ -86,11 +87,21 @@ public:
             outcome.failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
             return outcome;
         }
-        outcome.failure =
-            FailureOf(result, m_handle.Status(), m_handle.Redirects(), m_handle.ErrorText());
+        const long status = m_handle.Status();
+        outcome.finalAddress = m_handle.FinalAddress();
+        // Whatever a broken server sent along with it, "not modified" brings no page.
+        if (m_handle.StoppedAtNotModifiedWithBody()) result = CURLE_OK;
+        if (result == CURLE_OK && status == 304 && m_askedIfChanged) {
+            outcome.notModified = true;
+        } else {
+            outcome.failure = FailureOf(result, status, m_handle.Redirects(), m_handle.ErrorText());
+        }
         std::string& body = m_handle.Body();
         m_budget.held -= body.size();
-        if (!outcome.failure) outcome.page = PageTextOf(std::move(body));
+        if (!outcome.failure && !outcome.notModified) {
+            outcome.page = PageTextOf(std::move(body));
+            outcome.validators = m_handle.ValidatorsOfAnswer();
+        }
         body.clear();
         return outcome;
     }
@@ -131,6 +142,7 @@ private:
     BodyBudget& m_budget;
     CURLM* m_multi = nullptr;
     bool m_addressTaken = false;
+    bool m_askedIfChanged = false;
     bool m_crowdedOut = false;
     bool m_receivedBody = false;
 };
@@ -141,9 +153,11 @@ private:
 // more, fewer at a time.
 class PageBatch {
 public:
-    PageBatch(const std::vector<std::string>& addresses, const BatchSettings& settings,
-              const std::function<void()>& whileWaiting, const PageArrival& arrived)
+    PageBatch(const std::vector<std::string>& addresses, const std::vector<PageValidators>& known,
+              const BatchSettings& settings, const std::function<void()>& whileWaiting,
+              const PageArrival& arrived)
         : m_addresses(addresses),
+          m_known(known),
           m_settings(settings),
           m_whileWaiting(whileWaiting),
           m_arrived(arrived),
@@ -194,8 +208,9 @@ private:
             const std::optional<size_t> next = m_queue.Next();
             if (!next) break;
             const size_t index = *next;
-            auto transfer = std::make_unique<Transfer>(
-                index, m_addresses[index], m_settings.timeoutSeconds, m_cookies, m_budget);
+            auto transfer =
+                std::make_unique<Transfer>(index, m_addresses[index], KnownOf(index),
+                                           m_settings.timeoutSeconds, m_cookies, m_budget);
             if (transfer->Start(m_multi.get())) {
                 m_running.emplace(transfer->handle(), std::move(transfer));
             } else {
@@ -262,6 +277,11 @@ private:
         return true;
     }
 
+    const PageValidators& KnownOf(size_t index) const {
+        static const PageValidators none;
+        return index < m_known.size() ? m_known[index] : none;
+    }
+
     void Tell(size_t index, FetchResult result) {
         m_told[index] = true;
         m_arrived(index, std::move(result));
@@ -279,6 +299,7 @@ private:
     }
 
     const std::vector<std::string>& m_addresses;
+    const std::vector<PageValidators>& m_known;
     const BatchSettings& m_settings;
     const std::function<void()>& m_whileWaiting;
     const PageArrival& m_arrived;
@@ -299,7 +320,8 @@ private:
 }  // namespace
 
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
-                const std::function<void()>& whileWaiting, const PageArrival& arrived) {
+                const std::function<void()>& whileWaiting, const PageArrival& arrived,
+                const std::vector<PageValidators>& known) {
     if (addresses.empty()) return;
-    PageBatch(addresses, settings, whileWaiting, arrived).Run();
+    PageBatch(addresses, known, settings, whileWaiting, arrived).Run();
 }

@@ -49,5 +49,11 @@ using PageArrival = std::function<void(size_t index, FetchResult result)>;
 // cookie file is read once, when the batch begins: every transfer starts from its
 // cookies and keeps those it receives to itself. `whileWaiting`, when set, is called
 // about every 50 ms while transfers are under way.
+//
+// Where `known` holds validators for an address (at its index), the request asks for
+// the page only if it changed since (EasyHandle::AskIfChanged); the server's "not
+// modified" then arrives as such (FetchResult::notModified), without a page, and is no
+// failure. A "not modified" to a request that did not ask so is one.
 void FetchPages(const std::vector<std::string>& addresses, const BatchSettings& settings,
-                const std::function<void()>& whileWaiting, const PageArrival& arrived);
+                const std::function<void()>& whileWaiting, const PageArrival& arrived,
+                const std::vector<PageValidators>& known = {});

@@ -1,36 +1,17 @@
 #include "watch/item_file.h"
 
 #include <climits>
-#include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "net/ascii_case.h"
 #include "net/data_files.h"
 #include "watch/durable_write.h"
+#include "watch/text_hash.h"
 
 namespace {
 
 constexpr size_t kMaxNameBytes = NAME_MAX;  // 255 on Linux file systems
 constexpr size_t kKeptPrefixBytes = 180;
-
-uint64_t Fnv1a(const std::string& bytes, uint64_t seed) {
-    uint64_t hash = seed;
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-// 128 bits from two differently seeded 64-bit hashes: plenty to keep names apart.
-std::string HashText(const std::string& bytes) {
-    char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx",
-                  static_cast<unsigned long long>(Fnv1a(bytes, 0xcbf29ce484222325ULL)),
-                  static_cast<unsigned long long>(Fnv1a(bytes, 0x84222325cbf29ce4ULL)));
-    return text;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -88,6 +88,13 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
     return content;
 }
 
+bool IsReadableFile(const std::string& path) {
+    struct stat info;
+    return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode) && info.st_size <= static_cast<off_t>(kMaxFileBytes) &&
+           ::access(path.c_str(), R_OK) == 0;
+}
+
 LineFileContent ReadLineFile(const std::string& path) {
     FileBytes file = ReadFileBytes(path);
     LineFileContent content;

@@ -35,6 +35,9 @@ inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 // file of more than kMaxFileBytes. The bytes are read into `reuse`'s memory, so a caller
 // that reads many files keeps one buffer instead of mapping fresh memory for each.
 FileBytes ReadFileBytes(const std::string& path, std::string reuse = {});
+// Whether ReadFileBytes would find a file to read at `path`, without reading it: a
+// regular file (links followed) of at most kMaxFileBytes that may be read.
+bool IsReadableFile(const std::string& path);
 LineFileContent ReadLineFile(const std::string& path);
 
 // The bytes of a file of these lines: each one followed by a line feed.

@@ -1,5 +1,8 @@
 #include "watch/search_pass.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -13,6 +16,7 @@
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
+#include "watch/validator_file.h"
 
 namespace {
 
@@ -31,10 +35,20 @@ struct SiteProgress {
     ChangeList changes;
     bool newSite = false;
     size_t items = 0;  // stored for the site, when it compared
+    // The item file holds the page's items: it already did, or they are staged for it.
+    bool itemsStored = false;
     // A site that shares its item file with one listed before it is looked at only after
     // that one's file is written, as if the sites came one by one.
     bool sharesFile = false;
+    // Another site of the pass has the same item file, before or after this one.
+    bool fileShared = false;
     std::optional<std::string> heldPage;
+    // The entry of the validator file that the site's request was sent with.
+    const KnownPage* asked = nullptr;
+    // The server answered "not modified" for the page that entry vouches for.
+    bool notModified = false;
+    // What the server gave with the page that came.
+    std::optional<KnownPage> received;
 };
 
 class Pass {
@@ -42,10 +56,11 @@ public:
     Pass(const std::vector<std::string>& sites, SearchPassObserver& observer)
         : m_sites(sites), m_observer(observer), m_outcomes(sites.size()) {}
 
-    PassResult Run(const PageBatchFetcher& fetch, const std::multiset<std::string>& heldFiles) {
+    PassResult Run(const PageBatchFetcher& fetch, const std::multiset<std::string>& heldFiles,
+                   PassScope scope) {
         std::vector<size_t> fetched;
         std::vector<std::string> addresses;
-        std::set<std::string> fileNames;
+        std::map<std::string, size_t> sitesOfFile;
         for (size_t i = 0; i < m_sites.size(); ++i) {
             // No request and no file name can hold a zero byte: both would be cut short
             // at it, and name some other site or file.
@@ -63,8 +78,9 @@ public:
             }
             fetched.push_back(i);
             addresses.push_back(m_sites[i]);
-            outcome.sharesFile = !fileNames.insert(outcome.fileName).second;
+            outcome.sharesFile = sitesOfFile[outcome.fileName]++ > 0;
         }
+        const std::vector<PageValidators> known = ValidatorsToAsk(fetched, sitesOfFile);
         PendingWrites writes;
         {
             CompareWorker worker(
@@ -72,30 +88,86 @@ public:
                     Examine(site, std::move(page), m_outcomes[site], writes);
                 },
                 kWaitingPageBytes);
-            fetch(addresses, [&](size_t index, FetchResult result) {
-                Arrived(fetched.at(index), std::move(result), worker);
+            fetch(addresses, known, [&](size_t index, FetchResult result) {
+                Arrived(fetched.at(index), std::move(result), worker, true);
             });
+            FetchAgainInFull(fetch, worker);
             worker.Finish();
         }
+        // No entry may vouch for a file that is being replaced, whatever stops the pass
+        // in between: the pages that vouch for the new files are stored once they are.
+        StoreValidators(ValidatorsBeforeCommit(), true);
         CommitWrites(writes);
         ExamineSharedFiles();
+        StoreValidators(ValidatorsAfter(scope), false);
         return Report();
     }
 
 private:
+    // What each fetched site is asked with: the validators of its entry, where the item
+    // file the entry vouches for is there to be read, and is no other site's as well:
+    // after the one site's page has been stored in it, the other's "not modified" would
+    // say nothing about what it holds. Every other site is downloaded in full.
+    std::vector<PageValidators> ValidatorsToAsk(const std::vector<size_t>& fetched,
+                                                const std::map<std::string, size_t>& sitesOfFile) {
+        m_known = ReadValidatorFile(kValidatorFile);
+        m_validatorsOnDisk = m_known;
+        std::vector<PageValidators> known;
+        known.reserve(fetched.size());
+        for (const size_t site : fetched) {
+            SiteProgress& outcome = m_outcomes[site];
+            outcome.fileShared = sitesOfFile.at(outcome.fileName) > 1;
+            const auto entry = m_known.find(AddressKey(m_sites[site]));
+            if (entry != m_known.end() && !outcome.fileShared && IsReadableFile(outcome.fileName)) {
+                outcome.asked = &entry->second;
+            }
+            known.push_back(outcome.asked ? outcome.asked->validators : PageValidators{});
+        }
+        return known;
+    }
+
     // On the thread that drives the downloads; once a site is handed on, only the
     // thread that compares it touches its outcome until the worker has finished.
-    void Arrived(size_t site, FetchResult result, CompareWorker& worker) {
+    void Arrived(size_t site, FetchResult result, CompareWorker& worker, bool askedIfChanged) {
         SiteProgress& outcome = m_outcomes[site];
+        if (result.notModified && !askedIfChanged) {
+            result.failure = DownloadFailure{DownloadFailure::Reason::strayNotModified, 0, {}};
+        }
         if (result.failure) {
             outcome.failure = std::move(result.failure);
             return;
+        }
+        if (result.notModified) {
+            // Validators name a version of the page they came with, and of no other: a
+            // redirect that now ends elsewhere may meet a page that happens to carry the
+            // same ones (nginx makes its ETags of a file's time and size). That page is
+            // fetched once more, in full.
+            if (outcome.asked != nullptr &&
+                AddressKey(result.finalAddress) == outcome.asked->finalAddressKey) {
+                outcome.notModified = true;
+            } else {
+                m_fetchAgain.push_back(site);
+            }
+            return;
+        }
+        if (!result.validators.empty()) {
+            outcome.received = KnownPage{AddressKey(result.finalAddress), result.validators};
         }
         if (outcome.sharesFile) {
             outcome.heldPage = std::move(result.page);
             return;
         }
         worker.Hand(site, std::move(result.page));
+    }
+
+    void FetchAgainInFull(const PageBatchFetcher& fetch, CompareWorker& worker) {
+        if (m_fetchAgain.empty()) return;
+        const std::vector<size_t> sites = std::move(m_fetchAgain);
+        std::vector<std::string> addresses;
+        for (const size_t site : sites) addresses.push_back(m_sites[site]);
+        fetch(addresses, {}, [&](size_t index, FetchResult result) {
+            Arrived(sites.at(index), std::move(result), worker, false);
+        });
     }
 
     // Compares the page with the site's item file and stages the file to store, changed
@@ -151,10 +223,14 @@ private:
         outcome.changes = std::move(check.changes);
         // Most hourly passes change nothing: a file that would stay as it is is not
         // written at all.
-        if (stored.status == LineFileStatus::ok && check.bytes == stored.bytes) return;
+        if (stored.status == LineFileStatus::ok && check.bytes == stored.bytes) {
+            outcome.itemsStored = true;
+            return;
+        }
         std::lock_guard<std::mutex> lock(m_shared);
         if (!writes.Stage(fileName, check.bytes, outcome.writeError)) return;
         m_staged.emplace(fileName, site);
+        outcome.itemsStored = true;
     }
 
     void CommitWrites(PendingWrites& writes) {
@@ -174,6 +250,69 @@ private:
                 outcome.writeError = failure.message;
             }
         }
+    }
+
+    // The validator file as it stands, less the entries of the sites whose item files the
+    // pass is about to replace.
+    KnownPages ValidatorsBeforeCommit() const {
+        KnownPages pages = m_known;
+        for (size_t site = 0; site < m_sites.size(); ++site) {
+            const SiteProgress& outcome = m_outcomes[site];
+            if (outcome.fileShared || m_staged.count(outcome.fileName) != 0) {
+                pages.erase(AddressKey(m_sites[site]));
+            }
+        }
+        return pages;
+    }
+
+    // For each site the pass looked at: the validators of the page whose items are now
+    // in its file; or, where the pass left the file as it was (a "not modified", a failed
+    // download, a page of frames or without items, a write that failed), the entry its
+    // request was sent with; or none. A file that could not be read, or that another site
+    // shares, is vouched for by none. The sites the pass did not look at keep theirs, if
+    // they are still listed.
+    KnownPages ValidatorsAfter(PassScope scope) const {
+        KnownPages pages;
+        if (scope == PassScope::someSites) pages = m_known;
+        for (size_t site = 0; site < m_sites.size(); ++site) {
+            const SiteProgress& outcome = m_outcomes[site];
+            const std::string key = AddressKey(m_sites[site]);
+            if (outcome.held) {
+                const auto entry = m_known.find(key);
+                if (entry != m_known.end()) pages.insert(*entry);
+            } else if (outcome.fileShared) {
+                pages.erase(key);
+            } else if (outcome.itemsStored && outcome.writeError.empty()) {
+                if (outcome.received) {
+                    pages[key] = *outcome.received;
+                } else {
+                    pages.erase(key);
+                }
+            } else if (outcome.asked != nullptr && outcome.readError.empty()) {
+                pages[key] = *outcome.asked;
+            } else {
+                pages.erase(key);
+            }
+        }
+        return pages;
+    }
+
+    // Replaces the validator file with `pages`, unless it holds them already. Should
+    // that fail before item files are replaced, the file goes: left as it was, it would
+    // vouch for their old items.
+    void StoreValidators(const KnownPages& pages, bool beforeCommit) {
+        if (pages == m_validatorsOnDisk) return;
+        std::string error;
+        if (WriteFileAtomically(kValidatorFile, ValidatorFileBytes(pages), error)) {
+            m_validatorsOnDisk = pages;
+            return;
+        }
+        struct stat info;
+        if (beforeCommit && ::lstat(kValidatorFile, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(kValidatorFile) == 0) {
+            m_validatorsOnDisk.clear();
+        }
+        m_observer.ReportFileError(error);
     }
 
     PassResult Report() {
@@ -227,21 +366,27 @@ private:
     std::mutex m_shared;
     std::map<std::string, size_t> m_staged;
     std::vector<std::string> m_storedBuffers;
+    // The validator file as the pass found it, and as it stands now.
+    KnownPages m_known;
+    KnownPages m_validatorsOnDisk;
+    // Sites whose "not modified" came from another address than their validators.
+    std::vector<size_t> m_fetchAgain;
 };
 
 }  // namespace
 
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
     return [whileWaiting = std::move(whileWaiting)](const std::vector<std::string>& addresses,
+                                                    const std::vector<PageValidators>& known,
                                                     const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{}, whileWaiting, arrived);
+        FetchPages(addresses, BatchSettings{}, whileWaiting, arrived, known);
     };
 }
 
 PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchFetcher& fetch,
-                         SearchPassObserver& observer,
-                         const std::multiset<std::string>& heldFiles) {
-    return Pass(sites, observer).Run(fetch, heldFiles);
+                         SearchPassObserver& observer, const std::multiset<std::string>& heldFiles,
+                         PassScope scope) {
+    return Pass(sites, observer).Run(fetch, heldFiles, scope);
 }
 
 std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time) {

@@ -42,18 +42,32 @@ struct PassResult {
 // site, in list order, at `time` (as LocalTimeText gives it).
 std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time);
 
-// Downloads the addresses it is given and tells each result as it arrives.
+// Downloads the addresses it is given and tells each result as it arrives. Where
+// `known` holds validators for an address (at its index), its request asks for the page
+// only if it has changed since (see FetchPages).
 using PageBatchFetcher =
-    std::function<void(const std::vector<std::string>& addresses, const PageArrival& arrived)>;
+    std::function<void(const std::vector<std::string>& addresses,
+                       const std::vector<PageValidators>& known, const PageArrival& arrived)>;
 
 // Downloads as the program does: 5 seconds a site, up to 64 at a time, the addresses
 // exactly as listed; `whileWaiting` is called regularly until the last one is in.
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting);
 
-// One pass over `sites`, the list as it stands when the pass begins. Every item file is
-// written before the pass returns, those of changed sites with their positions still
-// watched; the answers come later (ApplyAnswer). Sites whose item file is in `heldFiles`
-// are neither fetched nor written.
+// Whether a pass is given the whole list, or some of its sites only.
+enum class PassScope { wholeList, someSites };
+
+// One pass over `sites`, the list as it stands when the pass begins (or, for
+// PassScope::someSites, some of its sites). Every item file is written before the pass
+// returns, those of changed sites with their positions still watched; the answers come
+// later (ApplyAnswer). Sites whose item file is in `heldFiles` are neither fetched nor
+// written.
+//
+// A site is asked only for a changed page where the validator file (kValidatorFile)
+// vouches for its item file; a "not modified" then leaves the site unchanged without
+// comparing or writing anything. The pass leaves in that file the validators of each
+// page whose items the site's item file holds once it is over, and keeps those of the
+// sites it did not look at, unless a pass over the whole list finds them no longer listed.
 PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchFetcher& fetch,
                          SearchPassObserver& observer,
-                         const std::multiset<std::string>& heldFiles = {});
+                         const std::multiset<std::string>& heldFiles = {},
+                         PassScope scope = PassScope::wholeList);

@@ -1,9 +1,11 @@
 // Whole passes against a local server, the pages downloaded together: what the user is
 // told, in which order, and what ends up on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "tests/support/recording_pass_observer.h"
 #include "tests/support/slow_accept_server.h"
@@ -82,11 +84,10 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
     // File errors are told as the pass meets them; the rest once every file is written.
-    EXPECT_EQ(
-        observer.events,
-        (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
-               "ask " + late + " late new", "beep", "browser " + early,
-               "ask " + early + " early new", "frameset " + frames}));
+    EXPECT_EQ(observer.events,
+              (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
+                     "ask " + late + " late new", "beep", "browser " + early,
+                     "ask " + early + " early new", "frameset " + frames}));
     EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{failed});
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
@@ -150,4 +151,77 @@ TEST_F(ConcurrentPassTest, EveryPageOfAServerThatAcceptsSlowlyArrives) {
         EXPECT_EQ(ReadBytes(ItemFileName(site)), "1page /" + std::to_string(i) + "\n") << site;
     }
     EXPECT_EQ(slow.Answered(), 64);
+}
+
+TEST_F(ConcurrentPassTest, AnUnchangedPageComesAsNotModifiedWithoutItsBodyAndAChangeIsStillFound) {
+    // As nginx answers: a weak ETag for the compressed page, the file's time, and "not
+    // modified" without a body when either still names the page.
+    struct Version {
+        std::string body;
+        std::string etag;
+        std::string date;
+    };
+    std::mutex mutex;
+    Version now{"<p>Preis 100 Euro</p>", "W/\"66d0e1f3-66da\"", "Tue, 15 Oct 2024 08:12:31 GMT"};
+    size_t bodyBytes = 0;
+    server.Get("/validated", [&](const httplib::Request& q, httplib::Response& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        r.set_header("ETag", now.etag);
+        r.set_header("Last-Modified", now.date);
+        const bool same = q.has_header("If-None-Match")
+                              ? q.get_header_value("If-None-Match") == now.etag
+                              : q.get_header_value("If-Modified-Since") == now.date;
+        if (same) {
+            r.status = 304;
+            return;
+        }
+        bodyBytes += now.body.size();
+        r.set_content(now.body, "text/html");
+    });
+    server.Get("/to-validated", [this](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(server.Path("/validated"));
+    });
+    server.Get("/not-modified",
+               [](const httplib::Request&, httplib::Response& r) { r.status = 304; });
+    const std::string page = server.Url("/validated"), redirected = server.Url("/to-validated"),
+                      broken = server.Url("/not-modified");
+    const Lines sites = {page, redirected, broken};
+    const auto bodyBytesSent = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return bodyBytes;
+    };
+    const size_t pageBytes = now.body.size();
+    RecordingPassObserver observer;
+    const auto pass = [&] {
+        const PassResult result = RunSearchPass(sites, DownloadPages({}), observer);
+        observer.PresentAll(result);
+        return result;
+    };
+    const std::vector<FailedSite> brokenFailed = {{broken, {Reason::strayNotModified, 0, {}}}};
+    EXPECT_EQ(pass().failed, brokenFailed);
+    EXPECT_EQ(bodyBytesSent(), 2 * pageBytes);
+    EXPECT_EQ(ReadBytes(ItemFileName(page)), "1preis 100 euro\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(ItemFileName(page).c_str(), &before), 0);
+
+    const PassResult unchanged = pass();
+    EXPECT_EQ(unchanged.failed, brokenFailed);
+    EXPECT_EQ(bodyBytesSent(), 2 * pageBytes);
+    EXPECT_EQ(unchanged.states.at(0).second.outcome, SiteOutcome::unchanged);
+    EXPECT_EQ(unchanged.states.at(1).second.outcome, SiteOutcome::unchanged);
+    struct stat after {};
+    ASSERT_EQ(::stat(ItemFileName(page).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_TRUE(observer.events.empty());
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        now = {"<p>Preis 90 Euro</p>", "W/\"66d0e2aa-66da\"", "Wed, 16 Oct 2024 09:00:00 GMT"};
+    }
+    pass();
+    EXPECT_EQ(observer.events,
+              (Lines{"beep", "browser " + page, "ask " + page + " preis 90 euro", "beep",
+                     "browser " + redirected, "ask " + redirected + " preis 90 euro"}));
+    EXPECT_EQ(ReadBytes(ItemFileName(redirected)), "1preis 90 euro\n");
 }

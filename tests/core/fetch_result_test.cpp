@@ -24,6 +24,8 @@ TEST(FailureOf, MapsEveryResultToItsReason) {
     const Case cases[] = {
         {"page", CURLE_OK, 200, 0, std::nullopt},
         {"a redirect not followed is a page", CURLE_OK, 399, 0, std::nullopt},
+        // Nobody asked: a 304 to a request with validators never comes here.
+        {"not modified", CURLE_OK, 304, 0, failure(Reason::strayNotModified)},
         {"first 4xx", CURLE_OK, 400, 0, failure(Reason::clientError, 400)},
         {"forbidden", CURLE_OK, 403, 0, failure(Reason::clientError, 403)},
         {"not found", CURLE_OK, 404, 1, failure(Reason::clientError, 404)},

@@ -14,6 +14,7 @@
 #include "watch/item_file.h"
 
 using Lines = std::vector<std::string>;
+using Known = std::vector<PageValidators>;
 using Reason = DownloadFailure::Reason;
 
 namespace {
@@ -42,7 +43,7 @@ protected:
     std::vector<FailedSite> PassWithReasons() {
         const PassResult result = RunSearchPass(
             sites,
-            [this](const Lines& addresses, const PageArrival& arrived) {
+            [this](const Lines& addresses, const Known&, const PageArrival& arrived) {
                 batches.push_back(Joined(addresses));
                 for (size_t i = addresses.size(); i-- > 0;) {
                     const auto page = pages.find(addresses[i]);
@@ -348,7 +349,7 @@ TEST_F(SearchPassTest, EveryFileIsWrittenBeforeAnyoneIsAskedAndALateAnswerLandsO
     pages["b"] = Page("<p>neu</p>");
     const PassResult first = RunSearchPass(
         sites,
-        [this](const Lines& addresses, const PageArrival& arrived) {
+        [this](const Lines& addresses, const Known&, const PageArrival& arrived) {
             for (size_t i = 0; i < addresses.size(); ++i) arrived(i, pages.at(addresses[i]));
         },
         observer);
@@ -361,7 +362,10 @@ TEST_F(SearchPassTest, EveryFileIsWrittenBeforeAnyoneIsAskedAndALateAnswerLandsO
     // Before the answers come, a later pass finds b changed again.
     pages["b"] = Page("<p>neuer</p>");
     const PassResult second = RunSearchPass(
-        {"b"}, [this](const Lines&, const PageArrival& arrived) { arrived(0, pages.at("b")); },
+        {"b"},
+        [this](const Lines&, const Known&, const PageArrival& arrived) {
+            arrived(0, pages.at("b"));
+        },
         observer);
     observer.answer = false;
     observer.PresentAll(first);
@@ -382,7 +386,7 @@ TEST_F(SearchPassTest, EachSitesStateCountsTheItemsStoredOrThePositionsChanged) 
     const auto statesOf = [this] {
         const PassResult result = RunSearchPass(
             sites,
-            [this](const Lines& addresses, const PageArrival& arrived) {
+            [this](const Lines& addresses, const Known&, const PageArrival& arrived) {
                 for (size_t i = 0; i < addresses.size(); ++i) {
                     const auto page = pages.find(addresses[i]);
                     arrived(i, page == pages.end() ? Failed(Reason::refused) : page->second);

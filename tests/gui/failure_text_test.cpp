@@ -63,6 +63,11 @@ TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
         {{Reason::redirectNotWeb, 0, {}},
          "Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.",
          "Reason: a redirect to an address that is not http or https."},
+        {{Reason::strayNotModified, 0, {}},
+         "Grund: Der Server meldet „nicht geändert“ (HTTP-Status 304), ohne dass danach gefragt "
+         "wurde, und schickt keine Seite.",
+         "Reason: the server answers “not modified” (HTTP status 304) without being asked, and "
+         "sends no page."},
         {{Reason::other, 0, "SSL certificate problem"},
          "Grund: Übertragungsfehler (SSL certificate problem).",
          "Reason: transfer error (SSL certificate problem)."},
