@@ -53,12 +53,6 @@ public:
 
     // Every byte received so far, across transfers; nothing empties it.
     std::string& Body();
-    // libcurl's description of the last failure, or "".
-    const char* ErrorText() const;
-    // The HTTP status of the last response, 0 when there was none.
-    long Status() const;
-    // How many redirects the last transfer followed.
-    long Redirects() const;
 
     // Appends size * count bytes to the std::string at `body`, unless that takes it past
     // kMaxPageBytes; a null `body` refuses them too. Refusing makes libcurl end the

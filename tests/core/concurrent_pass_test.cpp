@@ -76,17 +76,16 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     observer.PresentAll(result);
     const std::vector<FailedSite>& failed = result.failed;
 
-    EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::badAddress, 0, {}}},
+    EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::blankInside, 0, {}}},
                                                {gone, {Reason::clientError, 404, {}}},
                                                {busy, {Reason::serverError, 503, {}}},
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
     // File errors are told as the pass meets them; the rest once every file is written.
-    EXPECT_EQ(
-        observer.events,
-        (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
-               "ask " + late + " late new", "beep", "browser " + early,
-               "ask " + early + " early new", "frameset " + frames}));
+    EXPECT_EQ(observer.events,
+              (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
+                     "ask " + late + " late new", "beep", "browser " + early,
+                     "ask " + early + " early new", "frameset " + frames}));
     EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{failed});
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
