@@ -1,35 +1,14 @@
 #include "tests/support/canned_proxy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
-
-namespace {
-
-bool Readable(int fd, int milliseconds) {
-    pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, milliseconds) > 0;
-}
-
-}  // namespace
+#include "tests/support/loopback_socket.h"
 
 CannedProxy::CannedProxy(int status) : m_status(status) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(m_fd, 16) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (m_fd >= 0) ::close(m_fd);
-        throw std::runtime_error("no local listener for the proxy");
-    }
-    m_port = ntohs(address.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(16);
+    m_fd = listener.fd;
+    m_port = listener.port;
     m_thread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -57,14 +36,8 @@ void CannedProxy::AcceptLoop() {
 }
 
 void CannedProxy::Answer(int fd) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
-        if (!Readable(fd, 2000)) return;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        request.append(buffer, static_cast<size_t>(n));
-    }
+    const std::string request = ReadRequestHead(fd);
+    if (request.find("\r\n\r\n") == std::string::npos) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requestLines.push_back(request.substr(0, request.find("\r\n")));
