@@ -8,7 +8,7 @@
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
 #include "watch/items_window.h"
-#include "watch/line_file.h"
+#include "watch/typed_address.h"
 
 void FR::OnActivate(wxActivateEvent& event) {
     // Only on activation: focusing a control of an inactive window asks for that window
@@ -35,10 +35,11 @@ void FR::OnAddUrl(wxCommandEvent&) {
     const wxString text = m_textCtrlUrl->GetValue();
     if (text.empty()) return;
     // A pasted list holds one address a line: each becomes an entry of its own, since
-    // websites.txt could not keep a line break inside an entry.
+    // websites.txt could not keep a line break inside an entry. A blank that came along
+    // with the address is no part of it, and no request could be made with it.
     wxArrayString addresses;
-    for (const std::string& line : SplitLines(DisplayToBytes(text))) {
-        if (!line.empty()) addresses.push_back(BytesToDisplay(line));
+    for (const std::string& address : AddressesOfTypedText(DisplayToBytes(text))) {
+        addresses.push_back(BytesToDisplay(address));
     }
     m_textCtrlUrl->Clear();
     if (addresses.empty()) return;

@@ -10,6 +10,7 @@
 
 #include "app/focus_keeper.h"
 #include "app/message_table.h"
+#include "app/reason_table.h"
 #include "ui/main_frame_layout.h"
 #include "watch/site_state.h"
 #include "watch/watch_schedule.h"
@@ -107,6 +108,7 @@ private:
     wxTimer m_timer;
     WatchSchedule m_watch;
     MessageTable m_messages;
+    ReasonTable m_reasons;
     wxString m_version;
     int m_language;
     // Set when websites.txt exists but could not be read: the list on screen must then

@@ -13,7 +13,8 @@ struct MessageRow {
 
 // Every message once, in number order, German before English. Messages 0 to 15 are the
 // texts of the windows and the pass; further texts start at 40, so that the entries
-// between stay empty. "%1%" to "%4%" are filled by FR::Message.
+// between stay empty. "%1%" to "%4%" are filled by FR::Message. Why a download failed
+// is a table of its own (reason_table.cpp).
 constexpr MessageRow kMessageRows[] = {
     {Msg::programName, wxS("Varnwatch"), wxS("Varnwatch")},
     {Msg::deleteQuestion, wxS("Wollen Sie diese Url löschen?"),
@@ -48,42 +49,12 @@ constexpr MessageRow kMessageRows[] = {
          "Your changes to the list will be lost when the program ends; the file stays as it is.")},
     {Msg::yes, wxS("Ja"), wxS("Yes")},
     {Msg::no, wxS("Nein"), wxS("No")},
-    {Msg::reasonBadAddress,
-     wxS("Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
-         "Form)."),
-     wxS("Reason: this address cannot be requested (a blank, a zero byte or an unknown form).")},
-    {Msg::reasonHostNotFound, wxS("Grund: Der Server wurde nicht gefunden."),
-     wxS("Reason: the server was not found.")},
-    {Msg::reasonRefused,
-     wxS("Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar."),
-     wxS("Reason: the server refused the connection or cannot be reached.")},
-    {Msg::reasonTimedOut, wxS("Grund: Keine vollständige Antwort innerhalb von %1% Sekunden."),
-     wxS("Reason: no complete answer within %1% seconds.")},
-    {Msg::reasonServerError, wxS("Grund: Fehler auf dem Server (HTTP-Status %1%)."),
-     wxS("Reason: error on the server (HTTP status %1%).")},
-    {Msg::reasonTooLarge, wxS("Grund: Die Seite ist größer als %1% MB."),
-     wxS("Reason: the page is larger than %1% MB.")},
-    {Msg::reasonTooManyRedirects, wxS("Grund: Zu viele Weiterleitungen (mehr als %1%)."),
-     wxS("Reason: too many redirects (more than %1%).")},
-    {Msg::reasonRedirectNotWeb,
-     wxS("Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt."),
-     wxS("Reason: a redirect to an address that is not http or https.")},
-    {Msg::reasonTransfer, wxS("Grund: Übertragungsfehler (%1%)."),
-     wxS("Reason: transfer error (%1%).")},
     {Msg::beforeHeading, wxS("vorher:"), wxS("before:")},
     {Msg::noItem, wxS("(kein Eintrag an dieser Stelle)"), wxS("(no item at this place)")},
     {Msg::otherChanges, wxS("Weitere geänderte Einträge dieser Seite (vorher → jetzt):"),
      wxS("Other changed items of this page (before → now):")},
     {Msg::arrow, wxS(" → "), wxS(" → ")},
     {Msg::andMore, wxS("… und %1% weitere"), wxS("… and %1% more")},
-    {Msg::reasonNotFound, wxS("Grund: Die Seite wurde nicht gefunden (404)."),
-     wxS("Reason: the page was not found (404).")},
-    {Msg::reasonForbidden, wxS("Grund: Zugriff verweigert (403)."),
-     wxS("Reason: access denied (403).")},
-    {Msg::reasonTooManyRequests, wxS("Grund: Der Server meldet zu viele Anfragen (429)."),
-     wxS("Reason: the server reports too many requests (429).")},
-    {Msg::reasonTurnedDown, wxS("Grund: Der Server hat die Anfrage abgewiesen (HTTP-Status %1%)."),
-     wxS("Reason: the server turned the request down (HTTP status %1%).")},
     {Msg::alreadyRunning,
      wxS("Varnwatch läuft bereits in diesem Ordner:\n%1%\nEs kann nur ein Varnwatch je Ordner "
          "laufen; sonst würde eines die Liste des anderen überschreiben."),
@@ -118,11 +89,6 @@ constexpr MessageRow kMessageRows[] = {
      wxS("1 website could not be fetched:")},
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
-    {Msg::reasonStrayNotModified,
-     wxS("Grund: Der Server meldet „nicht geändert“ (HTTP-Status 304), ohne dass danach gefragt "
-         "wurde, und schickt keine Seite."),
-     wxS("Reason: the server answers “not modified” (HTTP status 304) without being asked, and "
-         "sends no page.")},
 };
 
 constexpr bool InNumberOrder() {
@@ -149,7 +115,10 @@ void FillMessageTable(MessageTable& messages, int language) {
     }
 }
 
-void FR::SetLanguageTexts() { FillMessageTable(m_messages, m_language); }
+void FR::SetLanguageTexts() {
+    FillMessageTable(m_messages, m_language);
+    FillReasonTable(m_reasons, m_language);
+}
 
 // Placeholders are filled in number order; each replacement resumes behind the text
 // it inserted, so "%2%" inside the first argument is filled too, but "%1%" is not.

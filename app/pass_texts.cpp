@@ -20,70 +20,124 @@ static_assert(kMaxPageBytes % kMegabyte == 0);
 
 // The answers a user can act on have lines of their own; any other refusal says its
 // status.
-Msg ClientErrorMessage(long status) {
+ReasonLine ClientErrorLine(long status) {
     switch (status) {
-        case 404:
-            return Msg::reasonNotFound;
+        case 401:
+            return ReasonLine::loginNeeded;
         case 403:
-            return Msg::reasonForbidden;
+            return ReasonLine::forbidden;
+        case 404:
+            return ReasonLine::notFound;
         case 429:
-            return Msg::reasonTooManyRequests;
+            return ReasonLine::tooManyRequests;
         default:
-            return Msg::reasonTurnedDown;
+            return ReasonLine::turnedDown;
     }
 }
 
-Msg ReasonMessage(const DownloadFailure& failure) {
+ReasonLine LineOf(const DownloadFailure& failure) {
     using Reason = DownloadFailure::Reason;
     switch (failure.reason) {
         case Reason::badAddress:
-            return Msg::reasonBadAddress;
+            return ReasonLine::badAddress;
+        case Reason::blankAtStart:
+            return ReasonLine::blankAtStart;
+        case Reason::blankAtEnd:
+            return ReasonLine::blankAtEnd;
+        case Reason::blankInside:
+            return ReasonLine::blankInside;
+        case Reason::zeroByte:
+            return ReasonLine::zeroByte;
+        case Reason::controlCharacter:
+            return ReasonLine::controlCharacter;
+        case Reason::unknownScheme:
+            return ReasonLine::unknownScheme;
+        case Reason::hostNotUtf8:
+            return ReasonLine::hostNotUtf8;
+        case Reason::hostNameInvalid:
+            return ReasonLine::hostNameInvalid;
         case Reason::hostNotFound:
-            return Msg::reasonHostNotFound;
+            return ReasonLine::hostNotFound;
         case Reason::refused:
-            return Msg::reasonRefused;
+            return ReasonLine::refused;
+        case Reason::proxyNotFound:
+            return ReasonLine::proxyNotFound;
+        case Reason::proxyRefused:
+            return ReasonLine::proxyRefused;
+        case Reason::proxyLogin:
+            return ReasonLine::proxyLogin;
+        case Reason::proxyTurnedDown:
+            return ReasonLine::proxyTurnedDown;
         case Reason::timedOut:
-            return Msg::reasonTimedOut;
+            return ReasonLine::timedOut;
+        case Reason::certificateExpired:
+            return ReasonLine::certificateExpired;
+        case Reason::certificateNotYetValid:
+            return ReasonLine::certificateNotYetValid;
+        case Reason::certificateOtherName:
+            return ReasonLine::certificateOtherName;
+        case Reason::certificateUnknownIssuer:
+            return ReasonLine::certificateUnknownIssuer;
+        case Reason::certificateSelfSigned:
+            return ReasonLine::certificateSelfSigned;
+        case Reason::certificateRevoked:
+            return ReasonLine::certificateRevoked;
+        case Reason::certificateRejected:
+            return ReasonLine::certificateRejected;
+        case Reason::tlsFailed:
+            return ReasonLine::tlsFailed;
+        case Reason::noTrustedCertificates:
+            return ReasonLine::noTrustedCertificates;
         case Reason::serverError:
-            return Msg::reasonServerError;
+            return ReasonLine::serverError;
         case Reason::clientError:
-            return ClientErrorMessage(failure.status);
+            return ClientErrorLine(failure.status);
         case Reason::tooLarge:
-            return Msg::reasonTooLarge;
+            return ReasonLine::tooLarge;
         case Reason::tooManyRedirects:
-            return Msg::reasonTooManyRedirects;
+            return ReasonLine::tooManyRedirects;
         case Reason::redirectNotWeb:
-            return Msg::reasonRedirectNotWeb;
+            return ReasonLine::redirectNotWeb;
+        case Reason::badRedirect:
+            return ReasonLine::badRedirect;
+        case Reason::connectionLost:
+            return ReasonLine::connectionLost;
+        case Reason::unreadableAnswer:
+            return ReasonLine::unreadableAnswer;
         case Reason::strayNotModified:
-            return Msg::reasonStrayNotModified;
+            return ReasonLine::strayNotModified;
         case Reason::other:
             break;
     }
-    return Msg::reasonTransfer;
+    return ReasonLine::transfer;
 }
 
-// What fills the reason's "%1%": the status, the limit that was passed, or libcurl's words.
+// What fills the reason's "%1%": a status or error number, a limit that was passed, the
+// byte or the scheme of the address.
 wxString ReasonDetail(const DownloadFailure& failure) {
     using Reason = DownloadFailure::Reason;
     switch (failure.reason) {
-        case Reason::serverError:
-        case Reason::clientError:
-            return wxString::Format("%ld", failure.status);
         case Reason::timedOut:
             return wxString::Format("%ld", kDownloadTimeoutSeconds);
         case Reason::tooLarge:
             return wxString::Format("%zu", kMaxPageBytes / kMegabyte);
         case Reason::tooManyRedirects:
             return wxString::Format("%ld", kMaxRedirects);
+        case Reason::controlCharacter:
+            return wxString::Format("0x%02lX", failure.status);
+        case Reason::unknownScheme:
+            return BytesToDisplay(failure.detail);
         default:
-            return wxString::FromUTF8(failure.detail);
+            return wxString::Format("%ld", failure.status);
     }
 }
 
 }  // namespace
 
 wxString FR::DescribeReason(const DownloadFailure& failure) const {
-    return Message(ReasonMessage(failure), ReasonDetail(failure));
+    wxString line = m_reasons[static_cast<size_t>(LineOf(failure))];
+    line.Replace(wxS("%1%"), ReasonDetail(failure));
+    return line;
 }
 
 wxString FR::DescribeFailure(const FailedSite& site) const {

@@ -130,12 +130,9 @@ const char* ReasonName(DownloadFailure::Reason reason) {
             return "too many redirects";
         case DownloadFailure::Reason::redirectNotWeb:
             return "redirect not to the web";
-        case DownloadFailure::Reason::strayNotModified:
-            return "not modified, unasked";
-        case DownloadFailure::Reason::other:
-            return "other";
+        default:
+            return "another reason";
     }
-    return "?";
 }
 
 // One pass; reports what it saw on stderr, so a broken setup does not pass unnoticed
@@ -161,10 +158,9 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
                  static_cast<int>(result.alerts.size() - dialogs) + observer.fileErrors,
                  FilesWritten(before, FilesInWorkingDirectory()));
     for (size_t i = 0; i < failed.size() && i < 3; ++i) {
-        std::fprintf(stderr, "    failed: %s (%s%s%s)\n", failed[i].address.c_str(),
+        std::fprintf(stderr, "    failed: %s (%s, reason %d, %ld)\n", failed[i].address.c_str(),
                      ReasonName(failed[i].failure.reason),
-                     failed[i].failure.detail.empty() ? "" : ": ",
-                     failed[i].failure.detail.c_str());
+                     static_cast<int>(failed[i].failure.reason), failed[i].failure.status);
     }
     return seconds;
 }

@@ -164,24 +164,6 @@ std::string EasyHandle::FinalAddress() const {
 
 std::string& EasyHandle::Body() { return m_state->body; }
 
-const char* EasyHandle::ErrorText() const { return m_state->errorBuffer; }
-
-long EasyHandle::Status() const {
-    long status = 0;
-    if (m_state->handle != nullptr) {
-        curl_easy_getinfo(m_state->handle, CURLINFO_RESPONSE_CODE, &status);
-    }
-    return status;
-}
-
-long EasyHandle::Redirects() const {
-    long redirects = 0;
-    if (m_state->handle != nullptr) {
-        curl_easy_getinfo(m_state->handle, CURLINFO_REDIRECT_COUNT, &redirects);
-    }
-    return redirects;
-}
-
 size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* body) {
     if (body == nullptr) return 0;
     auto& text = *static_cast<std::string*>(body);

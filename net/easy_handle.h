@@ -60,12 +60,6 @@ public:
 
     // Every byte received so far, across transfers; nothing empties it.
     std::string& Body();
-    // libcurl's description of the last failure, or "".
-    const char* ErrorText() const;
-    // The HTTP status of the last response, 0 when there was none.
-    long Status() const;
-    // How many redirects the last transfer followed.
-    long Redirects() const;
     // The validators of the last transfer's final answer (never of a redirect before
     // it); each one only when it can be sent back as it came (IsSendableValidator) and
     // the answer holds it once.

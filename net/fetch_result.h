@@ -10,22 +10,53 @@
 
 struct DownloadFailure {
     enum class Reason {
-        badAddress,        // nothing can be requested at it: blank, zero byte, no scheme known
-        hostNotFound,      // the name of the server could not be looked up
-        refused,           // the server could not be reached or would not connect
-        timedOut,          // no complete answer within the time-out
+        // The address cannot be requested at all; nothing is asked for.
+        badAddress,        // for none of the reasons below: no host, a broken port, ...
+        blankAtStart,      // white space before the address
+        blankAtEnd,        // white space after it
+        blankInside,       // white space within it
+        zeroByte,          // a zero byte in it
+        controlCharacter,  // an invisible control byte in it; `status` is the byte
+        unknownScheme,     // a scheme libcurl does not know; `detail` is the scheme
+        hostNotUtf8,       // a host name with bytes above 127 that are not UTF-8
+        hostNameInvalid,   // a host name that has no ASCII form (a symbol, a "-" first)
+        // The way to the server.
+        hostNotFound,     // the name of the server could not be looked up
+        refused,          // the server could not be reached or would not connect
+        proxyNotFound,    // the name of the proxy could not be looked up
+        proxyRefused,     // the proxy could not be reached or would not connect
+        proxyLogin,       // the proxy asks for a login (407)
+        proxyTurnedDown,  // the proxy would not connect to the server; `status` is its answer
+        timedOut,         // no complete answer within the time-out
+        // The server's certificate and the secure connection.
+        certificateExpired,
+        certificateNotYetValid,
+        certificateOtherName,      // issued for another host name
+        certificateUnknownIssuer,  // issued by an authority this machine does not trust
+        certificateSelfSigned,
+        certificateRevoked,
+        certificateRejected,    // for another reason; `status` is the verify code
+        tlsFailed,              // the secure connection could not be set up
+        noTrustedCertificates,  // this machine's list of trusted authorities cannot be read
+        // The answer.
         serverError,       // the server answered with a status of 500 to 599
         clientError,       // the server answered with a status of 400 to 499: not found,
-                           // forbidden, too many requests, ...
+                           // forbidden, a login needed, too many requests, ...
         tooLarge,          // the page is larger than kMaxPageBytes
         tooManyRedirects,  // more than kMaxRedirects in a row
         redirectNotWeb,    // a redirect to an address that is not http or https
+        badRedirect,       // a redirect to an address that cannot be requested
+        connectionLost,    // the connection broke off before the answer was whole
+        unreadableAnswer,  // an answer that is not readable HTTP, or garbled
         strayNotModified,  // "not modified" (304) to a request that did not ask so
-        other,             // anything else libcurl reports; `detail` says what
+        other,             // anything else libcurl reports; `status` is its error number
     };
     Reason reason = Reason::other;
-    long status = 0;     // the HTTP status, for serverError and clientError
-    std::string detail;  // libcurl's own words, for other
+    // The number the reason names: the HTTP status of serverError, clientError and
+    // proxyTurnedDown, libcurl's error number of other, the verify code of
+    // certificateRejected, the byte of controlCharacter.
+    long status = 0;
+    std::string detail;  // the scheme, for unknownScheme
 
     bool operator==(const DownloadFailure&) const = default;
 };
@@ -44,10 +75,23 @@ struct FetchResult {
     bool ok() const { return !failure; }
 };
 
+// What libcurl tells of a finished transfer, as far as it says why one failed.
+struct TransferReport {
+    CURLcode result = CURLE_OK;
+    long status = 0;            // the HTTP status of the last response, 0 without one
+    long redirects = 0;         // how many redirects were followed
+    long connectStatus = 0;     // a proxy's answer to CONNECT (https through a proxy), or 0
+    long verifyResult = 0;      // OpenSSL's verdict on the server's certificate
+    bool throughProxy = false;  // the environment names a proxy for the address asked last
+};
+
+// What libcurl tells of the transfer that ended on `handle` with `result`. Whether a
+// proxy was in use is looked up only where it decides the reason.
+TransferReport ReportOf(CURL* handle, CURLcode result);
+
 // The failure a finished transfer amounts to, or none. An answer with an error status
 // (400 to 599) is a failure: its body tells of the server's trouble or of a page that
 // is not there, not the page itself. So is "not modified" (304) here: it is no answer to
 // a request that did not send validators (the batch takes it before it asks this).
 // Every other status gives the page that came with it.
-std::optional<DownloadFailure> FailureOf(CURLcode result, long status, long redirects,
-                                         const std::string& errorText);
+std::optional<DownloadFailure> FailureOf(const TransferReport& report);

@@ -8,8 +8,10 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 #include "net/easy_handle.h"
+#include "net/request_address.h"
 #include "net/transfer_queue.h"
 
 namespace {
@@ -26,6 +28,41 @@ struct BodyBudget {
     size_t limit = 0;
     size_t fairShare = 0;
     size_t held = 0;
+};
+
+// The host names a test maps to its own servers, for every transfer of a batch.
+class ResolveList {
+public:
+    explicit ResolveList(const std::vector<std::string>& entries) {
+        for (const std::string& entry : entries) {
+            curl_slist* longer = curl_slist_append(m_list, entry.c_str());
+            if (longer != nullptr) m_list = longer;
+        }
+    }
+    ~ResolveList() { curl_slist_free_all(m_list); }
+    ResolveList(const ResolveList&) = delete;
+    ResolveList& operator=(const ResolveList&) = delete;
+
+    curl_slist* get() const { return m_list; }
+
+private:
+    curl_slist* m_list = nullptr;
+};
+
+// What each address of a batch is asked for as, or why it cannot be, worked out once.
+struct Requests {
+    explicit Requests(const std::vector<std::string>& addresses) {
+        forms.reserve(addresses.size());
+        hosts.reserve(addresses.size());
+        for (const std::string& address : addresses) {
+            forms.push_back(RequestFormOf(address));
+            // A converted host name counts as the same host as its ASCII form.
+            const auto* form = std::get_if<std::string>(&forms.back());
+            hosts.push_back(form != nullptr ? *form : address);
+        }
+    }
+    std::vector<std::variant<std::string, DownloadFailure>> forms;
+    std::vector<std::string> hosts;  // what the queue counts connections by
 };
 
 class MultiHandle {
@@ -47,13 +84,21 @@ private:
 // a whileWaiting or an arrival that throws still leaves nothing behind.
 class Transfer {
 public:
-    Transfer(size_t index, const std::string& address, const PageValidators& known,
-             long timeoutSeconds, const std::vector<std::string>& cookies, BodyBudget& budget)
-        : m_handle(timeoutSeconds), m_index(index), m_budget(budget) {
-        m_addressTaken = m_handle.SetAddress(address);
+    Transfer(size_t index, const std::string& request, const PageValidators& known,
+             const BatchSettings& settings, const ResolveList& resolve,
+             const std::vector<std::string>& cookies, BodyBudget& budget)
+        : m_handle(settings.timeoutSeconds), m_index(index), m_budget(budget) {
+        m_addressTaken = m_handle.SetAddress(request);
         m_handle.SetBodyReceiver(&Transfer::Receive, this);
         m_handle.SetCookies(cookies);
+        if (m_handle.get() == nullptr) return;
         if (!known.empty()) m_askedIfChanged = m_handle.AskIfChanged(known);
+        if (resolve.get() != nullptr)
+            curl_easy_setopt(m_handle.get(), CURLOPT_RESOLVE, resolve.get());
+        if (!settings.certificateAuthorities.empty()) {
+            curl_easy_setopt(m_handle.get(), CURLOPT_CAINFO,
+                             settings.certificateAuthorities.c_str());
+        }
     }
     ~Transfer() {
         m_budget.held -= m_handle.Body().size();
@@ -84,17 +129,19 @@ public:
     FetchResult Finish(CURLcode result) {
         FetchResult outcome;
         if (!m_addressTaken) {
-            outcome.failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
+            outcome.failure = DownloadFailure{DownloadFailure::Reason::zeroByte, 0, {}};
             return outcome;
         }
-        const long status = m_handle.Status();
         outcome.finalAddress = m_handle.FinalAddress();
         // Whatever a broken server sent along with it, "not modified" brings no page.
         if (m_handle.StoppedAtNotModifiedWithBody()) result = CURLE_OK;
-        if (result == CURLE_OK && status == 304 && m_askedIfChanged) {
+        const TransferReport report = m_handle.get() != nullptr
+                                          ? ReportOf(m_handle.get(), result)
+                                          : TransferReport{result};
+        if (result == CURLE_OK && report.status == 304 && m_askedIfChanged) {
             outcome.notModified = true;
         } else {
-            outcome.failure = FailureOf(result, status, m_handle.Redirects(), m_handle.ErrorText());
+            outcome.failure = FailureOf(report);
         }
         std::string& body = m_handle.Body();
         m_budget.held -= body.size();
@@ -165,7 +212,9 @@ public:
           m_slots(std::max<size_t>(settings.maxTransfers, 1)),
           // Read once for the batch rather than once for every transfer.
           m_cookies(CookiesOfFile(kCookieFile)),
-          m_queue(addresses, settings.maxPerHost) {
+          m_requests(addresses),
+          m_resolve(settings.resolve),
+          m_queue(m_requests.hosts, settings.maxPerHost) {
         m_budget.limit = settings.bodyBudget;
         m_budget.fairShare = settings.bodyBudget / m_slots;
         for (size_t i = 0; i < addresses.size(); ++i) m_queue.Add(i);
@@ -208,9 +257,14 @@ private:
             const std::optional<size_t> next = m_queue.Next();
             if (!next) break;
             const size_t index = *next;
-            auto transfer =
-                std::make_unique<Transfer>(index, m_addresses[index], KnownOf(index),
-                                           m_settings.timeoutSeconds, m_cookies, m_budget);
+            const auto* request = std::get_if<std::string>(&m_requests.forms[index]);
+            if (request == nullptr) {
+                m_queue.Finished(index);
+                Tell(index, FetchResult{{}, std::get<DownloadFailure>(m_requests.forms[index])});
+                continue;
+            }
+            auto transfer = std::make_unique<Transfer>(index, *request, KnownOf(index), m_settings,
+                                                       m_resolve, m_cookies, m_budget);
             if (transfer->Start(m_multi.get())) {
                 m_running.emplace(transfer->handle(), std::move(transfer));
             } else {
@@ -292,8 +346,8 @@ private:
         for (size_t i = 0; i < m_addresses.size(); ++i) {
             if (!m_told[i]) {
                 Tell(i, FetchResult{{},
-                                    DownloadFailure{DownloadFailure::Reason::other, 0,
-                                                    "the download could not be run"}});
+                                    DownloadFailure{
+                                        DownloadFailure::Reason::other, CURLE_FAILED_INIT, {}}});
             }
         }
     }
@@ -307,6 +361,8 @@ private:
     size_t m_slots;
     BodyBudget m_budget;
     const std::vector<std::string> m_cookies;
+    const Requests m_requests;
+    const ResolveList m_resolve;
     TransferQueue m_queue;
     std::vector<size_t> m_again;  // worth another try, after the others
     bool m_retrying = false;

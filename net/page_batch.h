@@ -32,6 +32,13 @@ struct BatchSettings {
     size_t maxPerHost = 6;
     // How many of the transfers fetched once more run together.
     size_t retryTransfers = 4;
+
+    // Only tests set these two, so that they reach their own servers without the
+    // machine's name service or certificate store. Host names with the address each
+    // stands for, as "name:port:address" (the ASCII form of the name); and a file of
+    // certificate authorities to trust in place of the machine's.
+    std::vector<std::string> resolve{};
+    std::string certificateAuthorities{};
 };
 
 // Told about each address of a batch once, as its download ends: its index in the
@@ -39,16 +46,17 @@ struct BatchSettings {
 using PageArrival = std::function<void(size_t index, FetchResult result)>;
 
 // Downloads `addresses` and calls `arrived` once for each of them, in the order the
-// downloads end, on the calling thread. At most settings.maxTransfers run at a time,
-// and at most settings.maxPerHost to one host; each one's time-out counts from its own
-// start, so waiting for a free slot never eats into it. Transfers that share the line
-// may all time out together where each alone would have come down in time: a transfer
-// that timed out with its page coming in, or that was stopped because the batch held
-// too much, is fetched once more after the others, settings.retryTransfers at a time.
-// One that never sent any of its page is not, so a dead site costs one time-out. The
-// cookie file is read once, when the batch begins: every transfer starts from its
-// cookies and keeps those it receives to itself. `whileWaiting`, when set, is called
-// about every 50 ms while transfers are under way.
+// downloads end, on the calling thread. Each is asked for in its request form
+// (RequestFormOf); one that cannot be asked for at all is told at once, with the reason.
+// At most settings.maxTransfers run at a time, and at most settings.maxPerHost to one
+// host; each one's time-out counts from its own start, so waiting for a free slot never
+// eats into it. Transfers that share the line may all time out together where each alone
+// would have come down in time: a transfer that timed out with its page coming in, or
+// that was stopped because the batch held too much, is fetched once more after the
+// others, settings.retryTransfers at a time. One that never sent any of its page is not,
+// so a dead site costs one time-out. The cookie file is read once, when the batch
+// begins: every transfer starts from its cookies and keeps those it receives to itself.
+// `whileWaiting`, when set, is called about every 50 ms while transfers are under way.
 //
 // Where `known` holds validators for an address (at its index), the request asks for
 // the page only if it changed since (EasyHandle::AskIfChanged); the server's "not

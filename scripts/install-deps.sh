@@ -6,14 +6,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev
+  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev libidn2-dev libssl-dev
   xdg-utils librsvg2-common
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
     xvfb xauth libx11-dev openbox xdotool x11-utils dbus-daemon dbus-bin dunst libnotify-bin
-    desktop-file-utils appstream dpkg-dev file lintian man-db
+    desktop-file-utils appstream dpkg-dev file lintian man-db openssl locales
   )
 fi
 
@@ -21,10 +21,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The downloads are tested in a German locale too, as many users run it.
+if [ "${1:-}" = "--tests" ] && ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

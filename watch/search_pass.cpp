@@ -65,7 +65,7 @@ public:
             // No request and no file name can hold a zero byte: both would be cut short
             // at it, and name some other site or file.
             if (m_sites[i].find('\0') != std::string::npos) {
-                m_outcomes[i].failure = DownloadFailure{DownloadFailure::Reason::badAddress, 0, {}};
+                m_outcomes[i].failure = DownloadFailure{DownloadFailure::Reason::zeroByte, 0, {}};
                 continue;
             }
             SiteProgress& outcome = m_outcomes[i];

@@ -78,7 +78,7 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
     observer.PresentAll(result);
     const std::vector<FailedSite>& failed = result.failed;
 
-    EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::badAddress, 0, {}}},
+    EXPECT_EQ(failed, (std::vector<FailedSite>{{blank, {Reason::blankInside, 0, {}}},
                                                {gone, {Reason::clientError, 404, {}}},
                                                {busy, {Reason::serverError, 503, {}}},
                                                {closed, {Reason::refused, 0, {}}}}));

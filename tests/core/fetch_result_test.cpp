@@ -2,6 +2,7 @@
 #include "net/fetch_result.h"
 
 #include <gtest/gtest.h>
+#include <openssl/x509_vfy.h>
 
 namespace {
 
@@ -9,51 +10,122 @@ using Reason = DownloadFailure::Reason;
 
 struct Case {
     const char* name;
-    CURLcode result;
-    long status;
-    long redirects;
+    TransferReport report;
     std::optional<DownloadFailure> expected;
 };
+
+std::optional<DownloadFailure> Failure(Reason reason, long status = 0) {
+    return DownloadFailure{reason, status, {}};
+}
+
+TransferReport Answer(long status, long redirects = 0) {
+    return TransferReport{CURLE_OK, status, redirects};
+}
+
+TransferReport Error(CURLcode result, long redirects = 0) {
+    return TransferReport{result, 0, redirects};
+}
+
+TransferReport Certificate(long verifyResult) {
+    TransferReport report{CURLE_PEER_FAILED_VERIFICATION};
+    report.verifyResult = verifyResult;
+    return report;
+}
+
+TransferReport Connect(CURLcode result, long connectStatus) {
+    TransferReport report{result};
+    report.connectStatus = connectStatus;
+    return report;
+}
+
+TransferReport ThroughProxy(CURLcode result) {
+    TransferReport report{result};
+    report.throughProxy = true;
+    return report;
+}
 
 }  // namespace
 
 TEST(FailureOf, MapsEveryResultToItsReason) {
-    const auto failure = [](Reason reason, long status = 0, std::string detail = {}) {
-        return std::optional<DownloadFailure>(DownloadFailure{reason, status, std::move(detail)});
-    };
     const Case cases[] = {
-        {"page", CURLE_OK, 200, 0, std::nullopt},
-        {"a redirect not followed is a page", CURLE_OK, 399, 0, std::nullopt},
+        {"page", Answer(200), std::nullopt},
+        {"a redirect not followed is a page", Answer(399), std::nullopt},
         // Nobody asked: a 304 to a request with validators never comes here.
-        {"not modified", CURLE_OK, 304, 0, failure(Reason::strayNotModified)},
-        {"first 4xx", CURLE_OK, 400, 0, failure(Reason::clientError, 400)},
-        {"forbidden", CURLE_OK, 403, 0, failure(Reason::clientError, 403)},
-        {"not found", CURLE_OK, 404, 1, failure(Reason::clientError, 404)},
-        {"too many requests", CURLE_OK, 429, 0, failure(Reason::clientError, 429)},
-        {"unavailable for legal reasons", CURLE_OK, 451, 0, failure(Reason::clientError, 451)},
-        {"last 4xx", CURLE_OK, 499, 0, failure(Reason::clientError, 499)},
-        {"first 5xx", CURLE_OK, 500, 0, failure(Reason::serverError, 500)},
-        {"unavailable", CURLE_OK, 503, 2, failure(Reason::serverError, 503)},
-        {"last 5xx", CURLE_OK, 599, 0, failure(Reason::serverError, 599)},
-        {"600 is no server error", CURLE_OK, 600, 0, std::nullopt},
-        {"blank", CURLE_URL_MALFORMAT, 0, 0, failure(Reason::badAddress)},
-        {"unknown scheme", CURLE_UNSUPPORTED_PROTOCOL, 0, 0, failure(Reason::badAddress)},
-        {"redirect to ftp", CURLE_UNSUPPORTED_PROTOCOL, 302, 1, failure(Reason::redirectNotWeb)},
-        {"no such host", CURLE_COULDNT_RESOLVE_HOST, 0, 0, failure(Reason::hostNotFound)},
-        {"refused", CURLE_COULDNT_CONNECT, 0, 0, failure(Reason::refused)},
-        {"time-out", CURLE_OPERATION_TIMEDOUT, 200, 0, failure(Reason::timedOut)},
-        {"body over the limit", CURLE_WRITE_ERROR, 200, 0, failure(Reason::tooLarge)},
-        {"declared over the limit", CURLE_FILESIZE_EXCEEDED, 200, 0, failure(Reason::tooLarge)},
-        {"redirect loop", CURLE_TOO_MANY_REDIRECTS, 302, 20, failure(Reason::tooManyRedirects)},
-        {"anything else", CURLE_SSL_CACERT_BADFILE, 0, 0,
-         failure(Reason::other, 0, "the certificate file is broken")},
+        {"not modified", Answer(304), Failure(Reason::strayNotModified)},
+        {"first 4xx", Answer(400), Failure(Reason::clientError, 400)},
+        {"login needed", Answer(401), Failure(Reason::clientError, 401)},
+        {"forbidden", Answer(403), Failure(Reason::clientError, 403)},
+        {"not found", Answer(404, 1), Failure(Reason::clientError, 404)},
+        {"a proxy's login, for plain http", Answer(407), Failure(Reason::proxyLogin)},
+        {"too many requests", Answer(429), Failure(Reason::clientError, 429)},
+        {"unavailable for legal reasons", Answer(451), Failure(Reason::clientError, 451)},
+        {"last 4xx", Answer(499), Failure(Reason::clientError, 499)},
+        {"first 5xx", Answer(500), Failure(Reason::serverError, 500)},
+        {"unavailable", Answer(503, 2), Failure(Reason::serverError, 503)},
+        {"last 5xx", Answer(599), Failure(Reason::serverError, 599)},
+        {"600 is no server error", Answer(600), std::nullopt},
+
+        {"malformed", Error(CURLE_URL_MALFORMAT), Failure(Reason::badAddress)},
+        {"malformed redirect", Error(CURLE_URL_MALFORMAT, 1), Failure(Reason::badRedirect)},
+        {"unknown scheme", Error(CURLE_UNSUPPORTED_PROTOCOL), Failure(Reason::badAddress)},
+        {"redirect to ftp", Error(CURLE_UNSUPPORTED_PROTOCOL, 1), Failure(Reason::redirectNotWeb)},
+        {"no such host", Error(CURLE_COULDNT_RESOLVE_HOST), Failure(Reason::hostNotFound)},
+        {"refused", Error(CURLE_COULDNT_CONNECT), Failure(Reason::refused)},
+        {"time-out", Error(CURLE_OPERATION_TIMEDOUT), Failure(Reason::timedOut)},
+        {"body over the limit", Error(CURLE_WRITE_ERROR), Failure(Reason::tooLarge)},
+        {"declared over the limit", Error(CURLE_FILESIZE_EXCEEDED), Failure(Reason::tooLarge)},
+        {"redirect loop", Error(CURLE_TOO_MANY_REDIRECTS, 20), Failure(Reason::tooManyRedirects)},
+
+        {"no such proxy", Error(CURLE_COULDNT_RESOLVE_PROXY), Failure(Reason::proxyNotFound)},
+        {"proxy refused", ThroughProxy(CURLE_COULDNT_CONNECT), Failure(Reason::proxyRefused)},
+        {"proxy that timed out is a time-out", ThroughProxy(CURLE_OPERATION_TIMEDOUT),
+         Failure(Reason::timedOut)},
+        {"proxy asks for a login on CONNECT", Connect(CURLE_RECV_ERROR, 407),
+         Failure(Reason::proxyLogin)},
+        {"proxy turns CONNECT down", Connect(CURLE_RECV_ERROR, 403),
+         Failure(Reason::proxyTurnedDown, 403)},
+        {"proxy cannot reach the server", Connect(CURLE_RECV_ERROR, 502),
+         Failure(Reason::proxyTurnedDown, 502)},
+        {"a tunnel that was opened says nothing", Connect(CURLE_RECV_ERROR, 200),
+         Failure(Reason::connectionLost)},
+
+        {"expired", Certificate(X509_V_ERR_CERT_HAS_EXPIRED), Failure(Reason::certificateExpired)},
+        {"not yet valid", Certificate(X509_V_ERR_CERT_NOT_YET_VALID),
+         Failure(Reason::certificateNotYetValid)},
+        {"self-signed", Certificate(X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT),
+         Failure(Reason::certificateSelfSigned)},
+        {"authority missing", Certificate(X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY),
+         Failure(Reason::certificateUnknownIssuer)},
+        {"issuer unknown", Certificate(X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT),
+         Failure(Reason::certificateUnknownIssuer)},
+        {"leaf alone", Certificate(X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE),
+         Failure(Reason::certificateUnknownIssuer)},
+        {"authority of its own making", Certificate(X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN),
+         Failure(Reason::certificateUnknownIssuer)},
+        {"revoked", Certificate(X509_V_ERR_CERT_REVOKED), Failure(Reason::certificateRevoked)},
+        {"name checked by libcurl", Certificate(X509_V_OK), Failure(Reason::certificateOtherName)},
+        {"name checked by libcurl before the verdict was read", Certificate(X509_V_ERR_UNSPECIFIED),
+         Failure(Reason::certificateOtherName)},
+        {"name checked by OpenSSL", Certificate(X509_V_ERR_HOSTNAME_MISMATCH),
+         Failure(Reason::certificateOtherName)},
+        {"any other verdict says its code", Certificate(X509_V_ERR_INVALID_PURPOSE),
+         Failure(Reason::certificateRejected, X509_V_ERR_INVALID_PURPOSE)},
+        {"handshake", Error(CURLE_SSL_CONNECT_ERROR), Failure(Reason::tlsFailed)},
+        {"no common cipher", Error(CURLE_SSL_CIPHER), Failure(Reason::tlsFailed)},
+        {"no trusted authorities here", Error(CURLE_SSL_CACERT_BADFILE),
+         Failure(Reason::noTrustedCertificates)},
+
+        {"nothing came", Error(CURLE_GOT_NOTHING), Failure(Reason::connectionLost)},
+        {"broke off receiving", Error(CURLE_RECV_ERROR), Failure(Reason::connectionLost)},
+        {"broke off sending", Error(CURLE_SEND_ERROR), Failure(Reason::connectionLost)},
+        {"shorter than declared", Error(CURLE_PARTIAL_FILE), Failure(Reason::connectionLost)},
+        {"not HTTP", Error(CURLE_WEIRD_SERVER_REPLY), Failure(Reason::unreadableAnswer)},
+        {"broken HTTP/2", Error(CURLE_HTTP2), Failure(Reason::unreadableAnswer)},
+        {"broken HTTP/2 stream", Error(CURLE_HTTP2_STREAM), Failure(Reason::unreadableAnswer)},
+        {"garbled compression", Error(CURLE_BAD_CONTENT_ENCODING),
+         Failure(Reason::unreadableAnswer)},
+        {"anything else says libcurl's number", Error(CURLE_OUT_OF_MEMORY),
+         Failure(Reason::other, CURLE_OUT_OF_MEMORY)},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FailureOf(c.result, c.status, c.redirects, "the certificate file is broken"),
-                  c.expected)
-            << c.name;
-    }
-    // Without libcurl's own words, its standard text for the code stands in.
-    EXPECT_EQ(FailureOf(CURLE_RECV_ERROR, 0, 0, ""),
-              failure(Reason::other, 0, curl_easy_strerror(CURLE_RECV_ERROR)));
+    for (const Case& c : cases) EXPECT_EQ(FailureOf(c.report), c.expected) << c.name;
 }

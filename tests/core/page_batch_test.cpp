@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "net/easy_handle.h"
+#include "tests/support/fetch_description.h"
 #include "tests/support/gate.h"
 #include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
@@ -90,25 +92,6 @@ void Reply(httplib::Response& response, const std::string& body) {
     response.set_content(body, "text/html");
 }
 
-// A result as one line: the page text, or the failure.
-std::string Describe(const FetchResult& result) {
-    if (result.ok()) return result.page;
-    static const std::map<Reason, std::string> names = {
-        {Reason::badAddress, "bad address"},
-        {Reason::hostNotFound, "host not found"},
-        {Reason::refused, "refused"},
-        {Reason::timedOut, "timed out"},
-        {Reason::serverError, "server error"},
-        {Reason::clientError, "client error"},
-        {Reason::tooLarge, "too large"},
-        {Reason::tooManyRedirects, "too many redirects"},
-        {Reason::redirectNotWeb, "redirect not http(s)"},
-        {Reason::other, "other"}};
-    std::string text = "! " + names.at(result.failure->reason);
-    if (result.failure->status != 0) text += " " + std::to_string(result.failure->status);
-    return text;
-}
-
 struct Batch {
     std::vector<std::string> results;  // in list order
     std::vector<size_t> arrivals;      // indices in the order they arrived
@@ -159,6 +142,12 @@ protected:
         });
         routes.Get("/to-who", [this](const httplib::Request&, httplib::Response& r) {
             r.set_redirect(server.Path("/who"));
+        });
+        routes.Get("/to-nowhere", [](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://no where/");
+        });
+        routes.Get("/host", [](const httplib::Request& q, httplib::Response& r) {
+            Reply(r, "asked for " + q.get_header_value("Host"));
         });
         routes.Get(R"(/trickle/\d+)", [this](const httplib::Request& q, httplib::Response& r) {
             const bool again = trickles.Enter(q.path);
@@ -270,15 +259,16 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
          "<p>\xe4\xf6\xfc \x80\xff\xfe</p>"},
         {"empty body", "/empty", {""}, ""},
         {"slow", "/slow", {"<p>slow</p>", 200, 300ms}, "<p>slow</p>"},
-        {"blank in address", server.Url("/one two"), {}, "! bad address"},
+        {"blank in address", server.Url("/one two"), {}, "! blank inside"},
         {"closed port", "http://127.0.0.1:1/closed", {}, "! refused"},
-        {"unknown scheme", "nosuch://127.0.0.1/x", {}, "! bad address"},
+        {"unknown scheme", "nosuch://127.0.0.1/x", {}, "! unknown scheme nosuch"},
         {"empty address", "", {}, "! bad address"},
-        {"zero byte in address", server.Url("/zero-target") + "\0/x"s, {}, "! bad address"},
+        {"zero byte in address", server.Url("/zero-target") + "\0/x"s, {}, "! zero byte"},
         {"gzip nobody asked for", "/gzip", {}, kCompressedPage},
         {"deflate nobody asked for", "/deflate", {}, kCompressedPage},
         {"redirect to ftp", "/to-ftp/" + std::to_string(ftp.port()), {}, "! redirect not http(s)"},
         {"redirect loop", "/loop", {}, "! too many redirects"},
+        {"redirect to a malformed address", "/to-nowhere", {}, "! bad redirect"},
         {"twenty redirects", "/hops/20", {}, "<p>arrived</p>"},
         {"twenty-one redirects", "/hops/21", {}, "! too many redirects"},
         {"endless body", "/endless", {}, "! too large"},
@@ -470,4 +460,53 @@ TEST_F(PageBatchTest, WhileWaitingRunsWhileATransferIsPending) {
     });
     EXPECT_EQ(batch.results, std::vector<std::string>{"released"});
     EXPECT_GE(calls, 1);
+}
+
+// The locale's own setting, back when the test ends however it ends.
+class LocaleGuard {
+public:
+    LocaleGuard() : m_saved(std::setlocale(LC_ALL, nullptr)) {}
+    ~LocaleGuard() { std::setlocale(LC_ALL, m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
+
+TEST_F(PageBatchTest, AHostNameInOtherLettersIsAskedForInItsAsciiFormInEveryLocale) {
+    // libcurl converts such names through the locale, which the toolkit leaves at "C".
+    const std::string port = std::to_string(server.port());
+    BatchSettings settings;
+    settings.resolve = {"xn--bcher-kva.test:" + port + ":127.0.0.1"};
+    const std::string listed =
+        "http://b\xC3\xBC"
+        "cher.test:" +
+        port + server.Path("/host");
+    const LocaleGuard keep;
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr)
+            << locale << " is missing; scripts/install-deps.sh --tests makes it";
+        EXPECT_EQ(FetchWith({listed}, settings).results,
+                  std::vector<std::string>{"asked for xn--bcher-kva.test:" + port})
+            << locale;
+    }
+}
+
+TEST_F(PageBatchTest, AHostNameInOtherLettersIsOneHostWithItsAsciiForm) {
+    // One connection to a host at a time, each answer taking more than half of the
+    // four-second time-out, as in QueuedTransfersGetTheirFullTimeout: counted as two
+    // hosts, both would start at once, and the second would wait inside libcurl with its
+    // clock running.
+    server.SetPage("/a", TestServer::Page{"a", 200, 2500ms});
+    server.SetPage("/b", TestServer::Page{"b", 200, 2500ms});
+    const std::string port = std::to_string(server.port());
+    BatchSettings settings{4, 64};
+    settings.maxPerHost = 1;
+    settings.resolve = {"xn--bcher-kva.test:" + port + ":127.0.0.1"};
+    EXPECT_EQ(FetchWith({"http://b\xC3\xBC"
+                         "cher.test:" +
+                             port + server.Path("/a"),
+                         "http://xn--bcher-kva.test:" + port + server.Path("/b")},
+                        settings)
+                  .results,
+              (std::vector<std::string>{"a", "b"}));
 }

@@ -164,7 +164,7 @@ TEST_F(SearchPassTest, AddressWithAZeroByteFailsUnfetchedAndTouchesNothing) {
     pages["ok"] = Page("<p>ok</p>");
     WriteBytes("site", "1untouched\n");
     WriteBytes("websites.txt", "list\n");
-    EXPECT_EQ(PassWithReasons(), (std::vector<FailedSite>{{address, {Reason::badAddress, 0, {}}}}));
+    EXPECT_EQ(PassWithReasons(), (std::vector<FailedSite>{{address, {Reason::zeroByte, 0, {}}}}));
     EXPECT_EQ(batches, Lines{"ok"});
     // Cut at the zero, the address would name the file "site" and the site list.
     EXPECT_EQ(ReadBytes("site"), "1untouched\n");

@@ -1,5 +1,6 @@
 // The main window's commands, driven through its real controls.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "tests/support/recording_browser.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
+#include "tests/support/wait_until.h"
 #include "watch/item_file.h"
 
 namespace {
@@ -72,25 +74,35 @@ TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
     EXPECT_EQ(server.HitCount("/a"), 1);
 }
 
-TEST_F(CommandsTest, BlanksAndDuplicatesAreAddedAsTyped) {
+TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundItAndDuplicatesStay) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
+    wxTextCtrl* field = FRAccess::Url(*frame);
+    // Pasted with Control+V into the field, as the field's tooltip says, blanks and all.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(
+        new wxTextDataObject(wxString::FromUTF8(" \t" + server.Url("/b") + "\u00A0 ")));
+    wxTheClipboard->Close();
+    PressKeyIn(field, 'V', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitUntil([field] { return !field->GetValue().empty(); }));
+    PressKeyIn(field, WXK_RETURN);
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
+    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/b") + "\n");
+    // The pass that followed asked for the address and stored the page under its name.
+    EXPECT_EQ(server.HitCount("/b"), 1);
+    EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/b"))), "1b\n");
+
+    // An address already listed is listed twice.
+    field->SetValue(wxString::FromUTF8("  " + server.Url("/a") + " "));
     SendButtonClick(FRAccess::AddButton(*frame));
-    // Blanks are no address libcurl takes: the pass reports them in its error box.
-    FRAccess::Url(*frame)->SetValue("   ");
-    wxTEST_DIALOG(
-        {
-            SendButtonClick(FRAccess::AddButton(*frame));
-            TellWaitingAlerts();
-        },
-        ExpectFailureBox(wxString::FromUTF8(
-            "1 Website konnte nicht abgerufen werden:\n\n"
-            "   \nFehler! Besteht eine Internetverbindung?\nGrund: Diese Adresse "
-            "kann nicht abgerufen werden (Leerzeichen, Nullbyte oder unbekannte "
-            "Form).\n")));
     EXPECT_EQ(Entries(*frame),
-              (std::vector<std::string>{server.Url("/a"), server.Url("/a"), "   "}));
-    EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/a") + "\n   \n");
+              (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/a")}));
+    // Blanks alone are no address: nothing is added and no pass starts (the second
+    // addition's pass asked for /b once more).
+    field->SetValue(wxString::FromUTF8(" \t\u3000 "));
+    SendButtonClick(FRAccess::AddButton(*frame));
+    EXPECT_EQ(Entries(*frame).size(), 3u);
+    EXPECT_EQ(field->GetValue(), "");
+    EXPECT_EQ(server.HitCount("/b"), 2);
 }
 
 TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {

@@ -182,21 +182,31 @@ TEST_F(SearchTest, FramesetPageIsReportedAtOnceAndNotStored) {
 }
 
 TEST_F(SearchTest, FailedDownloadsAreListedInOneBoxInListOrderWithWhy) {
-    // libcurl refuses a blank in an address at once, without any network traffic.
+    // An address with a blank is never asked for; no request could hold it. One that
+    // ends with a blank looks like the good one in the list: its reason says where the
+    // blank is.
     const std::string blank = server.Url("/one two"), busy = server.Url("/busy"),
-                      closed = "http://127.0.0.1:1/closed";
+                      closed = "http://127.0.0.1:1/closed", trailing = server.Url("/good") + " ";
     server.SetPage("/good", "<p>gut</p>");
     server.SetPage("/busy", TestServer::Page{"<p>Wartung</p>", 503});
     WriteBytes(ItemFileName(busy), "0wartung\n1preis\n");
-    WriteSiteList({blank, server.Url("/good"), busy, closed});
+    WriteSiteList({blank, server.Url("/good"), trailing, busy, closed});
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
     const wxString text = wxString::FromUTF8(
-        "3 Websites konnten nicht abgerufen werden:\n\n" + blank + line +
-        "Grund: Diese Adresse kann nicht abgerufen werden (Leerzeichen, Nullbyte oder "
-        "unbekannte Form).\n\n" +
+        "4 Websites konnten nicht abgerufen werden:\n\n" + blank + line +
+        "Grund: In der Adresse steht ein Leerzeichen; Adressen enthalten keine Leerzeichen (in "
+        "einem Pfad wird es als %20 geschrieben).\n\n" +
+        trailing + line +
+        "Grund: Die Adresse endet mit einem Leerzeichen, das nicht zu ihr gehört. Löschen Sie "
+        "den Eintrag und fügen Sie die Adresse neu hinzu.\n\n" +
         busy + line + "Grund: Fehler auf dem Server (HTTP-Status 503).\n\n" + closed + line +
         "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
     wxTEST_DIALOG(StartAndClose(), ExpectFailureBox(text));
+    EXPECT_EQ(server.HitCount("/good"), 1);
+    // The listed line keeps its bytes: it is requested exactly as it stands, or not at
+    // all.
+    EXPECT_EQ(ReadBytes("websites.txt"), blank + "\n" + server.Url("/good") + "\n" + trailing +
+                                             "\n" + busy + "\n" + closed + "\n");
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/good"))), "1gut\n");
     EXPECT_EQ(ReadBytes(ItemFileName(busy)), "0wartung\n1preis\n");
     EXPECT_FALSE(std::filesystem::exists(ItemFileName(blank)));

@@ -1,9 +1,5 @@
 #include "tests/support/hostile_routes.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -11,6 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/loopback_socket.h"
 
 namespace {
 
@@ -126,17 +124,9 @@ HostileRoutes::HostileRoutes(TestServer& server) {
 }
 
 SilentListener::SilentListener() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(m_fd, 4) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("no local listener");
-    }
-    m_port = ntohs(address.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(4);
+    m_fd = listener.fd;
+    m_port = listener.port;
 }
 
 SilentListener::~SilentListener() {
@@ -146,6 +136,5 @@ SilentListener::~SilentListener() {
 bool SilentListener::SomebodyConnected() const {
     // A connection waits in the listen queue until accepted; the socket then polls
     // readable.
-    pollfd fd{m_fd, POLLIN, 0};
-    return ::poll(&fd, 1, 0) > 0;
+    return Readable(m_fd, 0);
 }

@@ -1,38 +1,20 @@
 #include "tests/support/slow_accept_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "tests/support/loopback_socket.h"
 
 namespace {
 
 constexpr int kListenQueue = 5;
 
-// Waits at most `milliseconds` for `fd` to be readable.
-bool Readable(int fd, int milliseconds) {
-    pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, milliseconds) > 0;
-}
-
 }  // namespace
 
 SlowAcceptServer::SlowAcceptServer(std::chrono::milliseconds pause) : m_pause(pause) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(m_fd, kListenQueue) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (m_fd >= 0) ::close(m_fd);
-        throw std::runtime_error("no local listener");
-    }
-    m_port = ntohs(address.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(kListenQueue);
+    m_fd = listener.fd;
+    m_port = listener.port;
     m_thread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -58,14 +40,8 @@ void SlowAcceptServer::AcceptLoop() {
 }
 
 void SlowAcceptServer::Answer(int fd) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
-        if (!Readable(fd, 2000)) return;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        request.append(buffer, static_cast<size_t>(n));
-    }
+    const std::string request = ReadRequestHead(fd);
+    if (request.find("\r\n\r\n") == std::string::npos) return;
     // "GET /path HTTP/1.1": the path stands between the first two blanks.
     const size_t start = request.find(' ') + 1;
     const std::string path = request.substr(start, request.find(' ', start) - start);
