@@ -118,6 +118,12 @@ constexpr MessageRow kMessageRows[] = {
      wxS("1 website could not be fetched:")},
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
+    {Msg::reasonNoReadableText,
+     wxS("Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein Bild, ein PDF, ein Archiv "
+         "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen "
+         "kann."),
+     wxS("Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
+         "kind of file, or its text is in a form Varnwatch cannot read.")},
 };
 
 constexpr bool InNumberOrder() {

@@ -54,6 +54,8 @@ Msg ReasonMessage(const DownloadFailure& failure) {
             return Msg::reasonTooManyRedirects;
         case Reason::redirectNotWeb:
             return Msg::reasonRedirectNotWeb;
+        case Reason::noReadableText:
+            return Msg::reasonNoReadableText;
         case Reason::other:
             break;
     }

@@ -130,6 +130,8 @@ const char* ReasonName(DownloadFailure::Reason reason) {
             return "too many redirects";
         case DownloadFailure::Reason::redirectNotWeb:
             return "redirect not to the web";
+        case DownloadFailure::Reason::noReadableText:
+            return "no readable text";
         case DownloadFailure::Reason::other:
             return "other";
     }

@@ -121,6 +121,14 @@ long EasyHandle::Redirects() const {
     return redirects;
 }
 
+std::string EasyHandle::ContentType() const {
+    const char* type = nullptr;
+    if (m_state->handle != nullptr) {
+        curl_easy_getinfo(m_state->handle, CURLINFO_CONTENT_TYPE, &type);
+    }
+    return type == nullptr ? std::string() : std::string(type);
+}
+
 size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* body) {
     if (body == nullptr) return 0;
     auto& text = *static_cast<std::string*>(body);
@@ -133,10 +141,4 @@ size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* bod
         return 0;
     }
     return bytes;
-}
-
-std::string PageTextOf(std::string body) {
-    const size_t zero = body.find('\0');
-    if (zero != std::string::npos) body.resize(zero);
-    return body;
 }

@@ -59,6 +59,8 @@ public:
     long Status() const;
     // How many redirects the last transfer followed.
     long Redirects() const;
+    // The Content-Type of the last response, "" when it had none.
+    std::string ContentType() const;
 
     // Appends size * count bytes to the std::string at `body`, unless that takes it past
     // kMaxPageBytes; a null `body` refuses them too. Refusing makes libcurl end the
@@ -77,6 +79,3 @@ std::vector<std::string> CookiesOfFile(const char* name);
 // libcurl's global set-up, done once for the process. Every EasyHandle makes sure of
 // it; code that makes other libcurl objects first calls this.
 void InitialiseCurl();
-
-// The page text of a body: the body up to its first zero byte.
-std::string PageTextOf(std::string body);

@@ -18,6 +18,8 @@ struct DownloadFailure {
         tooLarge,          // the page is larger than kMaxPageBytes
         tooManyRedirects,  // more than kMaxRedirects in a row
         redirectNotWeb,    // a redirect to an address that is not http or https
+        noReadableText,    // the answer is no text: an image, a PDF, an archive, ... (the
+                           // pass finds this, not the download)
         other,             // anything else libcurl reports; `detail` says what
     };
     Reason reason = Reason::other;
@@ -28,8 +30,11 @@ struct DownloadFailure {
 };
 
 struct FetchResult {
-    std::string page;  // the page text, when there is no failure
+    // The body as it came, zero bytes and all, when there is no failure: what its text is
+    // (up to a zero byte, in which encoding) is for the one who compares it to decide.
+    std::string page;
     std::optional<DownloadFailure> failure;
+    std::string contentType;  // the answer's Content-Type as sent; "" when it had none
 
     bool ok() const { return !failure; }
 };

@@ -90,7 +90,10 @@ public:
             FailureOf(result, m_handle.Status(), m_handle.Redirects(), m_handle.ErrorText());
         std::string& body = m_handle.Body();
         m_budget.held -= body.size();
-        if (!outcome.failure) outcome.page = PageTextOf(std::move(body));
+        if (!outcome.failure) {
+            outcome.page = std::move(body);
+            outcome.contentType = m_handle.ContentType();
+        }
         body.clear();
         return outcome;
     }
@@ -273,7 +276,8 @@ private:
             if (!m_told[i]) {
                 Tell(i, FetchResult{{},
                                     DownloadFailure{DownloadFailure::Reason::other, 0,
-                                                    "the download could not be run"}});
+                                                    "the download could not be run"},
+                                    {}});
             }
         }
     }

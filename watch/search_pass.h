@@ -53,7 +53,8 @@ PageBatchFetcher DownloadPages(std::function<void()> whileWaiting);
 // One pass over `sites`, the list as it stands when the pass begins. Every item file is
 // written before the pass returns, those of changed sites with their positions still
 // watched; the answers come later (ApplyAnswer). Sites whose item file is in `heldFiles`
-// are neither fetched nor written.
+// are neither fetched nor written. A page whose answer holds no readable text
+// fails (noReadableText) and leaves its file as it is.
 PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchFetcher& fetch,
                          SearchPassObserver& observer,
                          const std::multiset<std::string>& heldFiles = {});

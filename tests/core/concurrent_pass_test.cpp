@@ -82,11 +82,10 @@ TEST_F(ConcurrentPassTest, AlertsErrorsAndFilesComeInListOrder) {
                                                {closed, {Reason::refused, 0, {}}}}));
     const std::string dirFile = "'" + ItemFileName(dir) + "': Is a directory";
     // File errors are told as the pass meets them; the rest once every file is written.
-    EXPECT_EQ(
-        observer.events,
-        (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
-               "ask " + late + " late new", "beep", "browser " + early,
-               "ask " + early + " early new", "frameset " + frames}));
+    EXPECT_EQ(observer.events,
+              (Lines{"file error can't read file " + dirFile, "beep", "browser " + late,
+                     "ask " + late + " late new", "beep", "browser " + early,
+                     "ask " + early + " early new", "frameset " + frames}));
     EXPECT_EQ(observer.failureLists, std::vector<std::vector<FailedSite>>{failed});
     const auto files = FilesHere();
     EXPECT_EQ(files.at(ItemFileName(late)), "0late new\n");
@@ -150,4 +149,52 @@ TEST_F(ConcurrentPassTest, EveryPageOfAServerThatAcceptsSlowlyArrives) {
         EXPECT_EQ(ReadBytes(ItemFileName(site)), "1page /" + std::to_string(i) + "\n") << site;
     }
     EXPECT_EQ(slow.Answered(), 64);
+}
+
+namespace {
+
+// UTF-16 bytes of a text the compiler encoded, so the test does not encode with the code
+// it tests.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(ConcurrentPassTest, AUtf16PageComesDownWholeAndASecondPassFindsItsChange) {
+    const auto page = [](const std::string& body, const char* type) {
+        return TestServer::Page{body, 200, {}, type};
+    };
+    const std::u16string before = u"<p>Preis 4,60 €</p><p>Köln</p>";
+    const std::u16string after = u"<p>Preis 4,90 €</p><p>Köln</p>";
+    server.SetPage("/marked", page("\xff\xfe" + Utf16(before, false), "text/html"));
+    server.SetPage("/labelled", page(Utf16(before, true), "text/html; charset=UTF-16BE"));
+    server.SetPage("/image", page("\x89PNG <p>no item</p>", "image/png"));
+    const std::string marked = server.Url("/marked"), labelled = server.Url("/labelled"),
+                      image = server.Url("/image");
+    const Lines sites = {marked, labelled, image};
+    RecordingPassObserver observer;
+    PassResult result = RunSearchPass(sites, DownloadPages({}), observer);
+    const std::string stored = "1preis 4,60 \xe2\x82\xac\n1k\xc3\xb6ln\n";
+    EXPECT_EQ(ReadBytes(ItemFileName(marked)), stored);
+    EXPECT_EQ(ReadBytes(ItemFileName(labelled)), stored);
+    EXPECT_EQ(result.failed, (std::vector<FailedSite>{{image, {Reason::noReadableText, 0, {}}}}));
+    EXPECT_FALSE(std::filesystem::exists(ItemFileName(image)));
+
+    server.SetPage("/marked", page("\xff\xfe" + Utf16(after, false), "text/html"));
+    result = RunSearchPass(sites, DownloadPages({}), observer);
+    observer.PresentAll(result);
+    EXPECT_EQ(observer.events,
+              (Lines{"beep", "browser " + marked, "ask " + marked + " preis 4,90 \xe2\x82\xac"}));
+    ASSERT_EQ(result.states.size(), 3u);
+    EXPECT_EQ(result.states[0].second.outcome, SiteOutcome::changed);
+    EXPECT_EQ(result.states[1].second.outcome, SiteOutcome::unchanged);
+    EXPECT_EQ(result.states[2].second.outcome, SiteOutcome::failed);
+    EXPECT_EQ(ReadBytes(ItemFileName(marked)), "1preis 4,90 \xe2\x82\xac\n1k\xc3\xb6ln\n");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -24,9 +25,11 @@ std::string Joined(const Lines& lines) {
     return text;
 }
 
-FetchResult Page(const std::string& text) { return FetchResult{text, std::nullopt}; }
+FetchResult Page(const std::string& text, const std::string& contentType = "text/html") {
+    return FetchResult{text, std::nullopt, contentType};
+}
 FetchResult Failed(Reason reason, long status = 0) {
-    return FetchResult{{}, DownloadFailure{reason, status, {}}};
+    return FetchResult{{}, DownloadFailure{reason, status, {}}, {}};
 }
 
 // Passes over a list with pages from a table. The pages arrive last first, so that a
@@ -39,8 +42,8 @@ protected:
     Lines batches;  // what each download batch was asked for
 
     // A pass, and then its alerts told one after the other.
-    std::vector<FailedSite> PassWithReasons() {
-        const PassResult result = RunSearchPass(
+    PassResult PassAndTell() {
+        PassResult result = RunSearchPass(
             sites,
             [this](const Lines& addresses, const PageArrival& arrived) {
                 batches.push_back(Joined(addresses));
@@ -51,8 +54,9 @@ protected:
             },
             observer);
         observer.PresentAll(result);
-        return result.failed;
+        return result;
     }
+    std::vector<FailedSite> PassWithReasons() { return PassAndTell().failed; }
     // The addresses whose download failed.
     Lines Pass() {
         Lines failed;
@@ -154,6 +158,68 @@ TEST_F(SearchPassTest, PageWithoutItemsKeepsTheFileAndItsFlags) {
     Pass();
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
+}
+
+TEST_F(SearchPassTest, AnAnswerWithoutReadableTextFailsAndLeavesTheFileUntouched) {
+    using std::string_literals::operator""s;
+    struct Case {
+        const char* name;
+        FetchResult answer;
+    };
+    const Case cases[] = {
+        {"an image", Page("\x89PNG<p>looks like an item</p>", "image/png")},
+        {"a PDF", Page("%PDF-1.7 <p>x</p>", "application/pdf")},
+        {"binary data", Page("<p>x</p>", "application/octet-stream")},
+        {"a zero byte before the first item", Page("GIF89a\0<p>x</p>"s)},
+        // UTF-16 without its mark and without a label: its text ends at the first zero.
+        {"UTF-16 nobody said", Page("<\0p\0>\0n\0e\0u\0<\0/\0p\0>\0"s)},
+    };
+    for (const Case& c : cases) {
+        // "s/" shares s.txt and is compared after "s", from the page held for it.
+        sites = {"s", "s/", "new"};
+        for (const std::string& site : sites) pages[site] = c.answer;
+        WriteBytes("s.txt", "0preis\n1rest\n");
+        const struct stat before = StatOf("s.txt");
+        const PassResult result = PassAndTell();
+        const DownloadFailure noText{Reason::noReadableText, 0, {}};
+        EXPECT_EQ(result.failed,
+                  (std::vector<FailedSite>{{"s", noText}, {"s/", noText}, {"new", noText}}))
+            << c.name;
+        ASSERT_EQ(result.states.size(), 3u) << c.name;
+        for (const auto& [address, state] : result.states) {
+            EXPECT_EQ(state.outcome, SiteOutcome::failed) << c.name << " " << address;
+            EXPECT_EQ(state.failure, noText) << c.name << " " << address;
+        }
+        EXPECT_TRUE(observer.events.empty()) << c.name;
+        const struct stat after = StatOf("s.txt");
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << c.name;
+        EXPECT_EQ(ReadBytes("s.txt"), "0preis\n1rest\n") << c.name;
+        EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.name;
+    }
+    // A page of text again is compared with the flags as the user left them.
+    sites = {"s"};
+    pages["s"] = Page("<p>anders</p><p>rest</p>");
+    EXPECT_TRUE(Pass().empty());
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
+}
+
+TEST_F(SearchPassTest, AUtf16PageIsComparedInUtf8AndItsChangeFound) {
+    using std::string_literals::operator""s;
+    // "<p>Köln 4,60 €</p>" in UTF-16 as Windows writes it: its mark, then little endian.
+    const std::string before =
+        "\xff\xfe<\0p\0>\0K\0\xf6\0l\0n\0 \0004\0,\0006\0000\0 \0\xac\x20<\0/\0p\0>\0"s;
+    sites = {"s"};
+    pages["s"] = Page(before);
+    Pass();
+    EXPECT_EQ(ReadBytes("s.txt"), "1k\xc3\xb6ln 4,60 \xe2\x82\xac\n");
+    std::string after = before;
+    after[before.find("6\0"s)] = '9';  // 4,90 €
+    pages["s"] = Page(after);
+    Pass();
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser s", "ask s k\xc3\xb6ln 4,90 \xe2\x82\xac"}));
+    EXPECT_EQ(ReadBytes("s.txt"), "1k\xc3\xb6ln 4,90 \xe2\x82\xac\n");
 }
 
 TEST_F(SearchPassTest, AddressWithAZeroByteFailsUnfetchedAndTouchesNothing) {

@@ -63,6 +63,11 @@ TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
         {{Reason::redirectNotWeb, 0, {}},
          "Grund: Weiterleitung auf eine Adresse, die nicht mit http oder https beginnt.",
          "Reason: a redirect to an address that is not http or https."},
+        {{Reason::noReadableText, 0, {}},
+         "Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein Bild, ein PDF, ein Archiv "
+         "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen kann.",
+         "Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
+         "kind of file, or its text is in a form Varnwatch cannot read."},
         {{Reason::other, 0, "SSL certificate problem"},
          "Grund: Übertragungsfehler (SSL certificate problem).",
          "Reason: transfer error (SSL certificate problem)."},
