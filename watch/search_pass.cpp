@@ -14,6 +14,7 @@
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
 #include "watch/page_text.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ public:
                 outcome.held = true;
                 continue;
             }
+            // Before any page is compared: the file of a site is renamed on this thread
+            // alone, and the sites that now share it are found below.
+            std::string error;
+            if (!TakeOverOldItemFile(m_sites[i], error)) m_observer.ReportFileError(error);
             fetched.push_back(i);
             addresses.push_back(m_sites[i]);
             outcome.sharesFile = !fileNames.insert(outcome.fileName).second;
@@ -265,7 +270,8 @@ std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string&
         const auto* change = std::get_if<ChangeAlert>(&alert);
         if (!change) continue;
         for (const ItemChange& item : change->changes.listed) {
-            entries.push_back({time, change->address, item.position + 1, item.before, item.now});
+            entries.push_back(
+                {time, ShownAddress(change->address), item.position + 1, item.before, item.now});
         }
     }
     return entries;

@@ -39,7 +39,8 @@ struct PassResult {
 };
 
 // The history lines of a pass's changes: every changed watched position of every changed
-// site, in list order, at `time` (as LocalTimeText gives it).
+// site, in list order, at `time` (as LocalTimeText gives it). The address is the shown
+// one (ShownAddress): history.txt keeps no password.
 std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time);
 
 // Downloads the addresses it is given and tells each result as it arrives.
@@ -53,7 +54,8 @@ PageBatchFetcher DownloadPages(std::function<void()> whileWaiting);
 // One pass over `sites`, the list as it stands when the pass begins. Every item file is
 // written before the pass returns, those of changed sites with their positions still
 // watched; the answers come later (ApplyAnswer). Sites whose item file is in `heldFiles`
-// are neither fetched nor written. A page whose answer holds no readable text
+// are neither fetched nor written; every other site's file under its older name is
+// taken over first (TakeOverOldItemFile). A page whose answer holds no readable text
 // fails (noReadableText) and leaves its file as it is.
 PassResult RunSearchPass(const std::vector<std::string>& sites, const PageBatchFetcher& fetch,
                          SearchPassObserver& observer,

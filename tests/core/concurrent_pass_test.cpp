@@ -198,3 +198,21 @@ TEST_F(ConcurrentPassTest, AUtf16PageComesDownWholeAndASecondPassFindsItsChange)
     EXPECT_EQ(result.states[2].second.outcome, SiteOutcome::failed);
     EXPECT_EQ(ReadBytes(ItemFileName(marked)), "1preis 4,90 \xe2\x82\xac\n1k\xc3\xb6ln\n");
 }
+
+TEST_F(ConcurrentPassTest, APasswordInTheAddressLogsInAndNamesNoFile) {
+    server.Get("/secret", [](const httplib::Request& q, httplib::Response& r) {
+        // "anna:geheim" in base 64, as the request sends it.
+        if (q.get_header_value("Authorization") == "Basic YW5uYTpnZWhlaW0=") {
+            r.set_content("<p>Nur f\xc3\xbcr Anna</p>", "text/html");
+        } else {
+            r.status = 401;
+        }
+    });
+    const std::string site = "http://anna:geheim@" + server.Url("/secret").substr(7);
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass({site}, DownloadPages({}), observer).failed, std::vector<FailedSite>{});
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1nur f\xc3\xbcr anna\n");
+    for (const auto& [name, bytes] : FilesHere()) {
+        EXPECT_EQ(name.find("geheim"), std::string::npos) << name;
+    }
+}

@@ -222,6 +222,43 @@ TEST_F(SearchPassTest, AUtf16PageIsComparedInUtf8AndItsChangeFound) {
     EXPECT_EQ(ReadBytes("s.txt"), "1k\xc3\xb6ln 4,90 \xe2\x82\xac\n");
 }
 
+TEST_F(SearchPassTest, APasswordGoesToTheServerButIntoNoFileNameNorTheHistory) {
+    const std::string site = "http://anna:geheim@host/x";
+    const std::string failing = "http://bert:streng@other/y";
+    sites = {site, failing};
+    WriteBytes(ItemFileName(site), "1alt\n");
+    pages[site] = Page("<p>neu</p>");
+    const PassResult result = PassAndTell();
+    // The request, the browser and the alert keep the whole address: logging in needs it.
+    EXPECT_EQ(batches, Lines{site + " " + failing});
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser " + site, "ask " + site + " neu"}));
+    EXPECT_EQ(result.failed, (std::vector<FailedSite>{{failing, {Reason::refused, 0, {}}}}));
+    const std::vector<HistoryEntry> history = HistoryOf(result, "2024-05-01 10:00:00");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].address, "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@host/x");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().string().find("geheim"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(ReadBytes("http:anna@hostx.txt"), "1neu\n");
+}
+
+TEST_F(SearchPassTest, AFileNamedWithThePasswordIsTakenOverWithItsFlagsBeforeTheCompare) {
+    const std::string site = "http://anna:geheim@host/x";
+    const std::string samePage = "http://anna:neu@host/x";  // the password changed since
+    WriteBytes("http:anna:geheim@hostx.txt", "0preis\n1rest\n");
+    WriteBytes("http:anna:neu@hostx.txt", "1from the other password\n");
+    sites = {site, samePage};
+    pages[site] = Page("<p>anders</p><p>rest</p>");
+    pages[samePage] = Page("<p>anders</p><p>rest</p>");
+    EXPECT_TRUE(Pass().empty());
+    // The first site's flags came along; the second compared with what the first stored.
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("http:anna@hostx.txt"), "0anders\n1rest\n");
+    EXPECT_FALSE(std::filesystem::exists("http:anna:geheim@hostx.txt"));
+    // The file of the other password is no longer used, but kept as it was.
+    EXPECT_EQ(ReadBytes("http:anna:neu@hostx.txt"), "1from the other password\n");
+}
+
 TEST_F(SearchPassTest, AddressWithAZeroByteFailsUnfetchedAndTouchesNothing) {
     using std::string_literals::operator""s;
     const std::string address = "site\0/../websites"s;
