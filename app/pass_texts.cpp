@@ -7,6 +7,7 @@
 #include "net/page_batch.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ wxString FR::DescribeReason(const DownloadFailure& failure) const {
 }
 
 wxString FR::DescribeFailure(const FailedSite& site) const {
-    return Message(Msg::siteFailed, BytesToDisplay(site.address)) + DescribeReason(site.failure) +
-           wxS("\n");
+    return Message(Msg::siteFailed, BytesToDisplay(ShownAddress(site.address))) +
+           DescribeReason(site.failure) + wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
@@ -96,7 +97,8 @@ wxString FR::DescribeChanges(const std::string& address, const ChangeList& chang
         return change.before.empty() ? Text(Msg::noItem) : ItemToDisplay(change.before);
     };
     const ItemChange& asked = changes.listed.front();
-    wxString text = Message(Msg::changeFound, BytesToDisplay(address), ItemToDisplay(asked.now));
+    wxString text =
+        Message(Msg::changeFound, BytesToDisplay(ShownAddress(address)), ItemToDisplay(asked.now));
     text += Text(Msg::beforeHeading) + wxS("\n") + before(asked) + wxS("\n");
     if (changes.listed.size() > 1) {
         text += wxS("\n") + Text(Msg::otherChanges) + wxS("\n");
