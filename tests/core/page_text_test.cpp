@@ -162,7 +162,7 @@ TEST(WideText, AnyBytesGiveValidUtf8AndValidTextComesBackAsItWas) {
         for (const WideEncoding encoding : encodings) {
             const std::string text = WideToUtf8(bytes, encoding);
             ASSERT_TRUE(IsValidUtf8(text)) << testing::PrintToString(bytes);
-            // Never more than the bound the decoder reserves for.
+            // At most three bytes a unit of two, and three for what is left over.
             ASSERT_LE(text.size(), bytes.size() / 2 * 3 + 3);
         }
     }
