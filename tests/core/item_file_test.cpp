@@ -1,6 +1,10 @@
 #include "watch/item_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -93,6 +97,39 @@ TEST_F(ItemFileTest, AFileNamedWithThePasswordIsTakenOverOnceAndNeverLost) {
     EXPECT_EQ(ReadBytes("http:anna:neu@hostsecret.html.txt"), "1newer\n");
     EXPECT_EQ(ReadBytes(newName), "0not watched\r\n1watched\n");
     EXPECT_TRUE(error.empty()) << error;
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of `path`, which keeps even root from renaming
+// it. False where the file system or the user cannot.
+bool SetImmutable(const std::string& path, bool immutable) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+TEST_F(ItemFileTest, AnOldFileThatCannotBeRenamedIsToldWithoutItsNameAndKept) {
+    const std::string oldName = "http:anna:geheim@hostx.txt";
+    WriteBytes(oldName, "0kept\n");
+    if (!SetImmutable(oldName, true)) GTEST_SKIP() << "no immutable files here";
+    std::string error;
+    const bool taken = TakeOverOldItemFile("http://anna:geheim@host/x", error);
+    SetImmutable(oldName, false);
+    EXPECT_FALSE(taken);
+    EXPECT_NE(error.find("'http:anna@hostx.txt'"), std::string::npos) << error;
+    EXPECT_EQ(error.find("geheim"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(oldName), "0kept\n");
+    EXPECT_FALSE(std::filesystem::exists("http:anna@hostx.txt"));
 }
 
 TEST_F(ItemFileTest, AnAddressWithoutPasswordHasNothingToTakeOver) {
