@@ -253,8 +253,11 @@ TEST(PageTextOf, AnAnswerThatSaysItIsNoTextHasNone) {
 TEST(PageTextOf, AUtf16PageWhoseTextWouldPassThePageLimitIsTooLarge) {
     // 2 bytes a character in UTF-16, 3 in UTF-8: within the limit as it came, past it in
     // UTF-8.
-    std::string body = "\xff\xfe";
-    for (size_t i = 0; i < kMaxPageBytes / 3 + 1; ++i) body += "\x00\x4e"s;
+    const size_t characters = kMaxPageBytes / 3 + 1;  // U+4E00, three bytes in UTF-8
+    std::string body(2 + 2 * characters, '\0');
+    body[0] = '\xff';
+    body[1] = '\xfe';
+    for (size_t i = 0; i < characters; ++i) body[3 + 2 * i] = '\x4e';
     ASSERT_LE(body.size(), kMaxPageBytes);
     EXPECT_EQ(PageTextOf(body, "text/html").failure, Reason::tooLarge);
     // One character fewer fits.
@@ -262,4 +265,33 @@ TEST(PageTextOf, AUtf16PageWhoseTextWouldPassThePageLimitIsTooLarge) {
     const PageText text = PageTextOf(std::move(body), "text/html");
     EXPECT_FALSE(text.failure);
     EXPECT_EQ(text.text.size(), kMaxPageBytes / 3 * 3);
+}
+
+TEST(PageTextOf, AnyAnswerGivesTextWithoutAZeroAndOnlyAMarkOrALabelChangesItsBytes) {
+    std::mt19937 random(7);
+    // Bytes that make marks, surrogates, zeros and markup, so that every way is taken.
+    const char alphabet[] = {'\0', '\xff', '\xfe', '\xd8', '\xdc', '<', '>', 'a', '\x80'};
+    std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1);
+    std::uniform_int_distribution<size_t> length(0, 40);
+    const char* types[] = {"text/html", "text/html; charset=utf-16", "text/html; charset=utf-32be",
+                           "text/html; charset=iso-8859-1", ""};
+    std::uniform_int_distribution<size_t> type(0, std::size(types) - 1);
+    for (int round = 0; round < 50000; ++round) {
+        std::string body(length(random), '\0');
+        for (char& c : body) c = alphabet[pick(random)];
+        const char* contentType = types[type(random)];
+        const PageText text = PageTextOf(body, contentType);
+        ASSERT_FALSE(text.failure);
+        ASSERT_EQ(text.text.find('\0'), std::string::npos);
+        const bool marked = body.starts_with("\xff\xfe") || body.starts_with("\xfe\xff") ||
+                            body.starts_with("\0\0\xfe\xff"s);
+        const bool labelled = std::string_view(contentType).find("utf-") != std::string::npos &&
+                              body.find('\0') != std::string::npos;
+        if (!marked && !labelled) {
+            ASSERT_EQ(text.text, body.substr(0, body.find('\0'))) << testing::PrintToString(body);
+            ASSERT_EQ(text.endedAtZero, body.find('\0') != std::string::npos);
+        } else {
+            ASSERT_TRUE(IsValidUtf8(text.text)) << testing::PrintToString(body);
+        }
+    }
 }
