@@ -8,6 +8,7 @@
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
 #include "watch/items_window.h"
+#include "watch/shown_address.h"
 #include "watch/typed_address.h"
 
 void FR::OnActivate(wxActivateEvent& event) {
@@ -56,7 +57,10 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
     wxMessageDialog question(this, Text(Msg::deleteQuestion), Text(Msg::programName),
                              wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     question.SetYesNoLabels(Text(Msg::yes), Text(Msg::no));
-    if (selected != wxNOT_FOUND) question.SetExtendedMessage(m_listBoxSites->GetString(selected));
+    if (selected != wxNOT_FOUND) {
+        const std::string address = DisplayToBytes(m_listBoxSites->GetString(selected));
+        question.SetExtendedMessage(BytesToDisplay(ShownAddress(address)));
+    }
     if (question.ShowModal() != wxID_YES) return;
     if (selected == wxNOT_FOUND) return;
     m_listBoxSites->Delete(selected);

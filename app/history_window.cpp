@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/main_frame.h"
 #include "ui/display_text.h"
+#include "watch/shown_address.h"
 
 // The changes, newest first. Virtual: a row's texts are made only when it is shown, so
 // ten thousand lines open at once.
@@ -39,7 +40,8 @@ public:
                 value = wxString::FromUTF8(entry.time);
                 break;
             case 1:
-                value = BytesToDisplay(entry.address);
+                // Lines written before passwords were kept out of the file show none.
+                value = BytesToDisplay(ShownAddress(entry.address));
                 break;
             case 2:
                 // As the change dialog says it: a position that held nothing says so.
@@ -116,10 +118,10 @@ void HistoryWindow::ShowStates(const std::vector<SiteStates::Row>& rows) {
     std::vector<StatesModel::Row> shown;
     shown.reserve(rows.size());
     for (const SiteStates::Row& row : rows) {
-        shown.push_back(
-            {row.address,
-             {BytesToDisplay(row.address), wxString::FromUTF8(LocalTimeText(row.state.checked)),
-              m_frame->DescribeOutcome(row.state)}});
+        shown.push_back({row.address,
+                         {BytesToDisplay(ShownAddress(row.address)),
+                          wxString::FromUTF8(LocalTimeText(row.state.checked)),
+                          m_frame->DescribeOutcome(row.state)}});
     }
     m_states->SetRows(std::move(shown));
 }
@@ -141,7 +143,8 @@ void HistoryWindow::OnSiteActivated(wxDataViewEvent& event) {
 void HistoryWindow::OnHistoryActivated(wxDataViewEvent& event) {
     if (!event.GetItem().IsOk()) return;
     const HistoryEntry& entry = m_history->EntryAt(m_history->GetRow(event.GetItem()));
-    TheDesktop().openBrowser(BytesToDisplay(entry.address));
+    // The history keeps no password; the list may have it.
+    TheDesktop().openBrowser(BytesToDisplay(AddressToOpen(entry.address, m_frame->ListedSites())));
 }
 
 void HistoryWindow::OnClose(wxCloseEvent& event) {

@@ -70,6 +70,8 @@ public:
     // What the last pass found for a site, as the status bar and the history window say.
     wxString DescribeOutcome(const SiteState& state) const;
     wxString DescribeState(const SiteState& state) const;
+    // The list's addresses as websites.txt holds them.
+    std::vector<std::string> ListedSites() const;
 
 protected:
     void OnActivate(wxActivateEvent& event) override;
@@ -130,7 +132,6 @@ private:
     FocusKeeper m_focusKeeper;
 
     // --- History and the state of each site ---
-    std::vector<std::string> ListedSites() const;
     // The status bar's second field: the state of the selected site. The window's list
     // of states drops sites no longer listed.
     void ShowSiteStates();

@@ -7,6 +7,7 @@
 #include "net/page_batch.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ ReasonLine LineOf(const DownloadFailure& failure) {
             return ReasonLine::unreadableAnswer;
         case Reason::strayNotModified:
             return ReasonLine::strayNotModified;
+        case Reason::noReadableText:
+            return ReasonLine::noReadableText;
         case Reason::other:
             break;
     }
@@ -141,8 +144,8 @@ wxString FR::DescribeReason(const DownloadFailure& failure) const {
 }
 
 wxString FR::DescribeFailure(const FailedSite& site) const {
-    return Message(Msg::siteFailed, BytesToDisplay(site.address)) + DescribeReason(site.failure) +
-           wxS("\n");
+    return Message(Msg::siteFailed, BytesToDisplay(ShownAddress(site.address))) +
+           DescribeReason(site.failure) + wxS("\n");
 }
 
 wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
@@ -150,7 +153,8 @@ wxString FR::DescribeChanges(const std::string& address, const ChangeList& chang
         return change.before.empty() ? Text(Msg::noItem) : ItemToDisplay(change.before);
     };
     const ItemChange& asked = changes.listed.front();
-    wxString text = Message(Msg::changeFound, BytesToDisplay(address), ItemToDisplay(asked.now));
+    wxString text =
+        Message(Msg::changeFound, BytesToDisplay(ShownAddress(address)), ItemToDisplay(asked.now));
     text += Text(Msg::beforeHeading) + wxS("\n") + before(asked) + wxS("\n");
     if (changes.listed.size() > 1) {
         text += wxS("\n") + Text(Msg::otherChanges) + wxS("\n");

@@ -157,6 +157,12 @@ constexpr ReasonRow kReasonRows[] = {
          "wurde, und schickt keine Seite."),
      wxS("Reason: the server answers “not modified” (HTTP status 304) without being asked, and "
          "sends no page.")},
+    {ReasonLine::noReadableText,
+     wxS("Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein Bild, ein PDF, ein Archiv "
+         "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen "
+         "kann."),
+     wxS("Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
+         "kind of file, or its text is in a form Varnwatch cannot read.")},
     {ReasonLine::transfer,
      wxS("Grund: Übertragungsfehler (Fehlernummer %1% der Bibliothek libcurl)."),
      wxS("Reason: transfer error (error number %1% of the libcurl library).")},

@@ -47,6 +47,7 @@ enum class ReasonLine : int {
     connectionLost,
     unreadableAnswer,
     strayNotModified,
+    noReadableText,
     transfer,  // %1% libcurl's error number
 };
 

@@ -15,6 +15,7 @@
 #include "ui/placement.h"
 #include "watch/item_file.h"
 #include "watch/search_pass.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
         return dialog.ShowModal() == 1;
     }
     void ReportFrameset(const std::string& address) override {
-        wxMessageBox(m_frame.Message(Msg::framesFound, BytesToDisplay(address)),
+        wxMessageBox(m_frame.Message(Msg::framesFound, BytesToDisplay(ShownAddress(address))),
                      m_frame.Text(Msg::programName), wxOK | wxICON_INFORMATION, &m_frame);
     }
     void ReportFailures(const std::vector<FailedSite>& failed) override {
@@ -196,7 +197,7 @@ void FR::Announce(const std::vector<Alert>& alerts) {
             item = item.Left(kNotifiedItemCharacters - 1) + wxS("…");
         }
         TheDesktop().notify(Text(Msg::changeNotice),
-                            BytesToDisplay(change->address) + wxS("\n") + item);
+                            BytesToDisplay(ShownAddress(change->address)) + wxS("\n") + item);
     }
     // The beep alone is easily missed by someone working in another window. A window
     // not shown yet (the first pass) is about to appear anyway, and has nothing to mark;

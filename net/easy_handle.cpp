@@ -164,6 +164,14 @@ std::string EasyHandle::FinalAddress() const {
 
 std::string& EasyHandle::Body() { return m_state->body; }
 
+std::string EasyHandle::ContentType() const {
+    const char* type = nullptr;
+    if (m_state->handle != nullptr) {
+        curl_easy_getinfo(m_state->handle, CURLINFO_CONTENT_TYPE, &type);
+    }
+    return type == nullptr ? std::string() : std::string(type);
+}
+
 size_t EasyHandle::AppendToBody(char* data, size_t size, size_t count, void* body) {
     if (body == nullptr) return 0;
     auto& text = *static_cast<std::string*>(body);
@@ -222,8 +230,3 @@ size_t EasyHandle::WatchHeader(char* data, size_t size, size_t count, void* stat
     return bytes;
 }
 
-std::string PageTextOf(std::string body) {
-    const size_t zero = body.find('\0');
-    if (zero != std::string::npos) body.resize(zero);
-    return body;
-}

@@ -71,6 +71,8 @@ public:
     // it would be read as the start of the next answer, so the transfer is stopped (with
     // a write error) and its connection closed. It is a 304 all the same.
     bool StoppedAtNotModifiedWithBody() const;
+    // The Content-Type of the last response, "" when it had none.
+    std::string ContentType() const;
 
     // Appends size * count bytes to the std::string at `body`, unless that takes it past
     // kMaxPageBytes; a null `body` refuses them too. Refusing makes libcurl end the
@@ -92,6 +94,3 @@ std::vector<std::string> CookiesOfFile(const char* name);
 // libcurl's global set-up, done once for the process. Every EasyHandle makes sure of
 // it; code that makes other libcurl objects first calls this.
 void InitialiseCurl();
-
-// The page text of a body: the body up to its first zero byte.
-std::string PageTextOf(std::string body);

@@ -49,6 +49,8 @@ struct DownloadFailure {
         connectionLost,    // the connection broke off before the answer was whole
         unreadableAnswer,  // an answer that is not readable HTTP, or garbled
         strayNotModified,  // "not modified" (304) to a request that did not ask so
+        noReadableText,    // the answer is no text: an image, a PDF, an archive, ... (the
+                           // pass finds this, not the download)
         other,             // anything else libcurl reports; `status` is its error number
     };
     Reason reason = Reason::other;
@@ -62,8 +64,11 @@ struct DownloadFailure {
 };
 
 struct FetchResult {
-    std::string page;  // the page text, when there is no failure
+    // The body as it came, zero bytes and all, when there is no failure: what its text is
+    // (up to a zero byte, in which encoding) is for the one who compares it to decide.
+    std::string page;
     std::optional<DownloadFailure> failure;
+    std::string contentType = {};  // the answer's Content-Type as sent; "" when it had none
     // The server answered a request sent with validators "not modified": the page is
     // still the one they came with, and none came now.
     bool notModified = false;

@@ -146,7 +146,8 @@ public:
         std::string& body = m_handle.Body();
         m_budget.held -= body.size();
         if (!outcome.failure && !outcome.notModified) {
-            outcome.page = PageTextOf(std::move(body));
+            outcome.page = std::move(body);
+            outcome.contentType = m_handle.ContentType();
             outcome.validators = m_handle.ValidatorsOfAnswer();
         }
         body.clear();

@@ -1,5 +1,9 @@
 #include "watch/item_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <string_view>
 
@@ -7,6 +11,8 @@
 #include "net/data_files.h"
 #include "watch/durable_write.h"
 #include "watch/text_hash.h"
+#include "watch/posix_io.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -30,9 +36,8 @@ bool IsReserved(const std::string& fileName) {
            fileName.compare(0, kTemporaryFilePrefix.size(), kTemporaryFilePrefix) == 0;
 }
 
-}  // namespace
-
-std::string ItemFileName(const std::string& address) {
+// The name rule itself, for whatever address it is given.
+std::string FileNameOf(const std::string& address) {
     std::string name;
     name.reserve(address.size() + 4);
     for (char c : address) {
@@ -40,4 +45,35 @@ std::string ItemFileName(const std::string& address) {
     }
     if (name.size() + 4 <= kMaxNameBytes && !IsReserved(name + ".txt")) return name + ".txt";
     return name.substr(0, kKeptPrefixBytes) + "~" + HashText(name) + ".txt";
+}
+
+// rename(2) without replacing what `to` names; where the file system cannot promise
+// that in one call, it is looked at first (one program holds the folder, and it renames
+// on one thread).
+int RenameUnlessThere(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+std::string ItemFileName(const std::string& address) {
+    return FileNameOf(AddressWithoutPassword(address));
+}
+
+bool TakeOverOldItemFile(const std::string& address, std::string& error) {
+    const std::string oldName = FileNameOf(address);
+    const std::string newName = ItemFileName(address);
+    if (oldName == newName || oldName.find('\0') != std::string::npos) return true;
+    if (RenameUnlessThere(oldName, newName) == 0 || errno == ENOENT || errno == EEXIST) {
+        return true;
+    }
+    error = ErrnoText("can't rename the older item file of the site to", newName);
+    return false;
 }

@@ -5,11 +5,21 @@
 #include <string>
 #include <string_view>
 
-// The address with every '/' removed, plus ".txt". A name longer than the file system
-// takes is shortened to a prefix of it and a hash of the whole, so it stays unique; a
-// name that would be one of the program's own files (websites.txt, C.TXT, history.txt,
-// a temporary file) takes that hashed form too.
+// The address without its password (AddressWithoutPassword), with every '/' removed,
+// plus ".txt". A name longer than the file system takes is shortened to a prefix of it
+// and a hash of the whole, so it stays unique; a name that would be one of the
+// program's own files (websites.txt, C.TXT, history.txt, a temporary file) takes that
+// hashed form too. Addresses that differ only in their password share one file.
 std::string ItemFileName(const std::string& address);
+
+// Before this version an item file was named after the whole address, a password in it
+// included. Whoever opens a site's file first (the pass, the items window) calls this:
+// a file under the old name is renamed to ItemFileName, in one step, unless a file of
+// that name is there already; that one then wins and the old one is left as it is, so
+// no flag the user set is ever lost. Nothing happens for an address without password.
+// False, and `error` says why (without the old name), when the old file is there but
+// cannot be renamed.
+bool TakeOverOldItemFile(const std::string& address, std::string& error);
 
 // A stored line taken apart. The program itself writes only '1' and '0' as flags and
 // never an empty line; anything else was edited by hand, and the search pass and the

@@ -8,23 +8,29 @@
 #include "ui/uniform_rows.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
+#include "watch/shown_address.h"
 
 SS::SS(FR* frame, const wxString& address)
     : MyFrame1(frame, wxID_ANY, wxS("Varnwatch - Items"), wxDefaultPosition, wxSize(663, 492),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     m_frame = frame;
-    m_siteFile = ItemFileName(DisplayToBytes(address));
+    const std::string site = DisplayToBytes(address);
+    m_siteFile = ItemFileName(site);
     m_staticTextHint->SetLabel(m_frame->Text(Msg::itemsHint));
+    const wxString shown = BytesToDisplay(ShownAddress(site));
     // As text, not as a label: an "&" in the address is no mnemonic marker.
-    m_staticTextWebsite->SetLabelText(wxS("\n") + address);
+    m_staticTextWebsite->SetLabelText(wxS("\n") + shown);
     // The heading may be shortened to the window's width; the whole address stays readable.
-    m_staticTextWebsite->SetToolTip(address);
+    m_staticTextWebsite->SetToolTip(shown);
     m_frame->Enable(false);
     m_frame->ItemsWindowOpened(m_siteFile);
     CentreOverParent(this);
     // Escape closes the window as its close box does, ticks written.
     Bind(wxEVT_CHAR_HOOK, &SS::OnCharHook, this);
 
+    // No pass runs while this window opens: the renaming is this thread's alone.
+    std::string renameError;
+    if (!TakeOverOldItemFile(site, renameError)) wxLogError("%s", BytesToDisplay(renameError));
     LineFileContent content = ReadLineFile(m_siteFile);
     if (content.status == LineFileStatus::unreadable)
         wxLogError("%s", BytesToDisplay(content.error));

@@ -17,6 +17,8 @@
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
 #include "watch/validator_file.h"
+#include "watch/page_text.h"
+#include "watch/shown_address.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct SiteProgress {
     std::string fileName;
     bool held = false;
     std::optional<DownloadFailure> failure;
+    std::string contentType;  // of the answer, set before the page is handed on
     bool frameset = false;
     std::string readError;
     std::string writeError;
@@ -76,6 +79,10 @@ public:
                 outcome.held = true;
                 continue;
             }
+            // Before any page is compared: the file of a site is renamed on this thread
+            // alone, and the sites that now share it are found below.
+            std::string error;
+            if (!TakeOverOldItemFile(m_sites[i], error)) m_observer.ReportFileError(error);
             fetched.push_back(i);
             addresses.push_back(m_sites[i]);
             outcome.sharesFile = sitesOfFile[outcome.fileName]++ > 0;
@@ -153,6 +160,7 @@ private:
         if (!result.validators.empty()) {
             outcome.received = KnownPage{AddressKey(result.finalAddress), result.validators};
         }
+        outcome.contentType = std::move(result.contentType);
         if (outcome.sharesFile) {
             outcome.heldPage = std::move(result.page);
             return;
@@ -170,11 +178,16 @@ private:
         });
     }
 
-    // Compares the page with the site's item file and stages the file to store, changed
-    // positions still watched: the user's answer is applied to it later. It runs on the
-    // compare worker, and at the end of the downloads on their thread as well, and
-    // touches only this site's outcome and what m_shared guards.
-    void Examine(size_t site, std::string page, SiteProgress& outcome, PendingWrites& writes) {
+    // Takes the answer's text, compares it with the site's item file and stages the file
+    // to store, changed positions still watched: the user's answer is applied to it
+    // later. It runs on the compare worker, and at the end of the downloads on their
+    // thread as well, and touches only this site's outcome and what m_shared guards.
+    void Examine(size_t site, std::string body, SiteProgress& outcome, PendingWrites& writes) {
+        PageText page = PageTextOf(std::move(body), outcome.contentType);
+        if (page.failure) {
+            outcome.failure = DownloadFailure{*page.failure, 0, {}};
+            return;
+        }
         FileBytes stored = ReadFileBytes(outcome.fileName, TakeStoredBuffer());
         CompareWithFile(site, std::move(page), stored, outcome, writes);
         GiveBackStoredBuffer(std::move(stored.bytes));
@@ -195,8 +208,8 @@ private:
         m_storedBuffers.push_back(std::move(buffer));
     }
 
-    void CompareWithFile(size_t site, std::string page, const FileBytes& stored,
-                         SiteProgress& outcome, PendingWrites& writes) {
+    void CompareWithFile(size_t site, PageText page, const FileBytes& stored, SiteProgress& outcome,
+                         PendingWrites& writes) {
         const std::string& fileName = outcome.fileName;
         // A file that cannot be read holds the user's flags all the same: comparing
         // with nothing would raise an alarm for the first item, and storing the page
@@ -209,12 +222,19 @@ private:
         // failed first download must not leave an empty file that later reads as
         // "all changed".
         const bool newSite = stored.status == LineFileStatus::missing;
-        std::optional<SiteCheck> compared = ComparePage(std::move(page), stored.bytes, newSite);
+        std::optional<SiteCheck> compared =
+            ComparePage(std::move(page.text), stored.bytes, newSite);
         if (!compared) {
             outcome.frameset = true;
             return;
         }
         SiteCheck& check = *compared;
+        // Text that a zero cut short before its first item was never text to read: a page
+        // that stayed "unchanged" for ever would hide every change on it.
+        if (check.items == 0 && page.endedAtZero) {
+            outcome.failure = DownloadFailure{DownloadFailure::Reason::noReadableText, 0, {}};
+            return;
+        }
         outcome.newSite = newSite;
         outcome.items = check.items;
         // A page without items (headers only, or a body that is no text) says nothing
@@ -395,7 +415,8 @@ std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string&
         const auto* change = std::get_if<ChangeAlert>(&alert);
         if (!change) continue;
         for (const ItemChange& item : change->changes.listed) {
-            entries.push_back({time, change->address, item.position + 1, item.before, item.now});
+            entries.push_back(
+                {time, ShownAddress(change->address), item.position + 1, item.before, item.now});
         }
     }
     return entries;

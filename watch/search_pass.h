@@ -39,7 +39,8 @@ struct PassResult {
 };
 
 // The history lines of a pass's changes: every changed watched position of every changed
-// site, in list order, at `time` (as LocalTimeText gives it).
+// site, in list order, at `time` (as LocalTimeText gives it). The address is the shown
+// one (ShownAddress): history.txt keeps no password.
 std::vector<HistoryEntry> HistoryOf(const PassResult& result, const std::string& time);
 
 // Downloads the addresses it is given and tells each result as it arrives. Where
@@ -60,7 +61,9 @@ enum class PassScope { wholeList, someSites };
 // PassScope::someSites, some of its sites). Every item file is written before the pass
 // returns, those of changed sites with their positions still watched; the answers come
 // later (ApplyAnswer). Sites whose item file is in `heldFiles` are neither fetched nor
-// written.
+// written; every other site's file under its older name is taken over first
+// (TakeOverOldItemFile). A page whose answer holds no readable text fails
+// (noReadableText) and leaves its file as it is.
 //
 // A site is asked only for a changed page where the validator file (kValidatorFile)
 // vouches for its item file; a "not modified" then leaves the site unchanged without

@@ -225,3 +225,69 @@ TEST_F(ConcurrentPassTest, AnUnchangedPageComesAsNotModifiedWithoutItsBodyAndACh
                      "browser " + redirected, "ask " + redirected + " preis 90 euro"}));
     EXPECT_EQ(ReadBytes(ItemFileName(redirected)), "1preis 90 euro\n");
 }
+
+namespace {
+
+// UTF-16 bytes of a text the compiler encoded, so the test does not encode with the code
+// it tests.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(ConcurrentPassTest, AUtf16PageComesDownWholeAndASecondPassFindsItsChange) {
+    const auto page = [](const std::string& body, const char* type) {
+        return TestServer::Page{body, 200, {}, type};
+    };
+    const std::u16string before = u"<p>Preis 4,60 €</p><p>Köln</p>";
+    const std::u16string after = u"<p>Preis 4,90 €</p><p>Köln</p>";
+    server.SetPage("/marked", page("\xff\xfe" + Utf16(before, false), "text/html"));
+    server.SetPage("/labelled", page(Utf16(before, true), "text/html; charset=UTF-16BE"));
+    server.SetPage("/image", page("\x89PNG <p>no item</p>", "image/png"));
+    const std::string marked = server.Url("/marked"), labelled = server.Url("/labelled"),
+                      image = server.Url("/image");
+    const Lines sites = {marked, labelled, image};
+    RecordingPassObserver observer;
+    PassResult result = RunSearchPass(sites, DownloadPages({}), observer);
+    const std::string stored = "1preis 4,60 \xe2\x82\xac\n1k\xc3\xb6ln\n";
+    EXPECT_EQ(ReadBytes(ItemFileName(marked)), stored);
+    EXPECT_EQ(ReadBytes(ItemFileName(labelled)), stored);
+    EXPECT_EQ(result.failed, (std::vector<FailedSite>{{image, {Reason::noReadableText, 0, {}}}}));
+    EXPECT_FALSE(std::filesystem::exists(ItemFileName(image)));
+
+    server.SetPage("/marked", page("\xff\xfe" + Utf16(after, false), "text/html"));
+    result = RunSearchPass(sites, DownloadPages({}), observer);
+    observer.PresentAll(result);
+    EXPECT_EQ(observer.events,
+              (Lines{"beep", "browser " + marked, "ask " + marked + " preis 4,90 \xe2\x82\xac"}));
+    ASSERT_EQ(result.states.size(), 3u);
+    EXPECT_EQ(result.states[0].second.outcome, SiteOutcome::changed);
+    EXPECT_EQ(result.states[1].second.outcome, SiteOutcome::unchanged);
+    EXPECT_EQ(result.states[2].second.outcome, SiteOutcome::failed);
+    EXPECT_EQ(ReadBytes(ItemFileName(marked)), "1preis 4,90 \xe2\x82\xac\n1k\xc3\xb6ln\n");
+}
+
+TEST_F(ConcurrentPassTest, APasswordInTheAddressLogsInAndNamesNoFile) {
+    server.Get("/secret", [](const httplib::Request& q, httplib::Response& r) {
+        // "anna:geheim" in base 64, as the request sends it.
+        if (q.get_header_value("Authorization") == "Basic YW5uYTpnZWhlaW0=") {
+            r.set_content("<p>Nur f\xc3\xbcr Anna</p>", "text/html");
+        } else {
+            r.status = 401;
+        }
+    });
+    const std::string site = "http://anna:geheim@" + server.Url("/secret").substr(7);
+    RecordingPassObserver observer;
+    EXPECT_EQ(RunSearchPass({site}, DownloadPages({}), observer).failed, std::vector<FailedSite>{});
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1nur f\xc3\xbcr anna\n");
+    for (const auto& [name, bytes] : FilesHere()) {
+        EXPECT_EQ(name.find("geheim"), std::string::npos) << name;
+    }
+}

@@ -1,6 +1,12 @@
 #include "watch/item_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "tests/support/temp_dir_test.h"
 #include "watch/line_file.h"
@@ -39,7 +45,103 @@ TEST(ItemFileName, ShortensLongerNamesAndKeepsThemApart) {
     EXPECT_EQ(ItemFileName(base + "/1"), a);
 }
 
+TEST(ItemFileName, LeavesThePasswordOutAndEveryOtherAddressAsItWas) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://anna:geheim@host/secret.html", "http:anna@hostsecret.html.txt"},
+        {"anna:geheim@host/x", "anna@hostx.txt"},
+        {"http://anna@host/secret.html", "http:anna@hostsecret.html.txt"},
+        {"http://host/a:b@c", "http:hosta:b@c.txt"},
+        {"http://host:8080/?u=a:b@c", "http:host:8080?u=a:b@c.txt"},
+    };
+    for (const auto& [address, name] : cases) EXPECT_EQ(ItemFileName(address), name) << address;
+    // Addresses that differ only in their password share a file, as those that differ only
+    // in their slashes do.
+    EXPECT_EQ(ItemFileName("http://anna:alt@host/x"), ItemFileName("http://anna:neu@host/x"));
+    EXPECT_NE(ItemFileName("http://anna:geheim@host/x"), ItemFileName("http://bert:geheim@host/x"));
+    // A long address is hashed without its password too.
+    const std::string path = "/search?q=" + std::string(300, 'x');
+    EXPECT_EQ(ItemFileName("http://anna:geheim@host" + path),
+              ItemFileName("http://anna@host" + path));
+}
+
 class ItemFileTest : public TempDirTest {};
+
+TEST_F(ItemFileTest, AFileNamedWithThePasswordIsTakenOverOnceAndNeverLost) {
+    const std::string site = "http://anna:geheim@host/secret.html";
+    const std::string oldName = "http:anna:geheim@hostsecret.html.txt";
+    const std::string newName = "http:anna@hostsecret.html.txt";
+    std::string error;
+
+    // Nothing under either name: nothing happens.
+    EXPECT_TRUE(TakeOverOldItemFile(site, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(newName));
+
+    // Only the old name: renamed, with every byte and flag.
+    WriteBytes(oldName, "0not watched\r\n1watched\n");
+    EXPECT_TRUE(TakeOverOldItemFile(site, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(oldName));
+    EXPECT_EQ(ReadBytes(newName), "0not watched\r\n1watched\n");
+    // Once: the next time there is nothing left to take over.
+    EXPECT_TRUE(TakeOverOldItemFile(site, error)) << error;
+    EXPECT_EQ(ReadBytes(newName), "0not watched\r\n1watched\n");
+
+    // Both names: the file under the new name wins, the old one stays as it is.
+    WriteBytes(oldName, "1older\n");
+    EXPECT_TRUE(TakeOverOldItemFile(site, error)) << error;
+    EXPECT_EQ(ReadBytes(newName), "0not watched\r\n1watched\n");
+    EXPECT_EQ(ReadBytes(oldName), "1older\n");
+
+    // Another password of the same user and page finds its file taken already.
+    WriteBytes("http:anna:neu@hostsecret.html.txt", "1newer\n");
+    EXPECT_TRUE(TakeOverOldItemFile("http://anna:neu@host/secret.html", error)) << error;
+    EXPECT_EQ(ReadBytes("http:anna:neu@hostsecret.html.txt"), "1newer\n");
+    EXPECT_EQ(ReadBytes(newName), "0not watched\r\n1watched\n");
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+namespace {
+
+// Sets or clears the immutable attribute of `path`, which keeps even root from renaming
+// it. False where the file system or the user cannot.
+bool SetImmutable(const std::string& path, bool immutable) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+TEST_F(ItemFileTest, AnOldFileThatCannotBeRenamedIsToldWithoutItsNameAndKept) {
+    const std::string oldName = "http:anna:geheim@hostx.txt";
+    WriteBytes(oldName, "0kept\n");
+    if (!SetImmutable(oldName, true)) GTEST_SKIP() << "no immutable files here";
+    std::string error;
+    const bool taken = TakeOverOldItemFile("http://anna:geheim@host/x", error);
+    SetImmutable(oldName, false);
+    EXPECT_FALSE(taken);
+    EXPECT_NE(error.find("'http:anna@hostx.txt'"), std::string::npos) << error;
+    EXPECT_EQ(error.find("geheim"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(oldName), "0kept\n");
+    EXPECT_FALSE(std::filesystem::exists("http:anna@hostx.txt"));
+}
+
+TEST_F(ItemFileTest, AnAddressWithoutPasswordHasNothingToTakeOver) {
+    // Its file already has the one name it ever had; a file beside it is nobody's.
+    WriteBytes("http:anna@hostx.txt", "1mine\n");
+    WriteBytes("http:hostx.txt", "1other\n");
+    std::string error;
+    EXPECT_TRUE(TakeOverOldItemFile("http://anna@host/x", error));
+    EXPECT_TRUE(TakeOverOldItemFile("http://host/x", error));
+    EXPECT_EQ(ReadBytes("http:anna@hostx.txt"), "1mine\n");
+    EXPECT_EQ(ReadBytes("http:hostx.txt"), "1other\n");
+}
 
 TEST_F(ItemFileTest, LongAddressCanBeStoredAndReadBack) {
     const std::string name = ItemFileName("http://example.org/?q=" + std::string(400, 'z'));

@@ -251,8 +251,12 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
         {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "! client error 404"},
         {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
         {"server unavailable", "/busy", {"<p>later</p>", 503}, "! server error 503"},
-        {"cut at zero byte", "/zero", {"<p>kept</p>\0<p>cut</p>"s}, "<p>kept</p>"},
-        {"zero byte first", "/zero-first", {"\0<p>cut</p>"s}, ""},
+        // The body as it came: what its text is, is for the compare to say.
+        {"zero byte",
+         "/zero",
+         {"<p>kept</p>\0<p>and after</p>"s},
+         "<p>kept</p>\0<p>and after</p>"s},
+        {"zero byte first", "/zero-first", {"\0<p>x</p>"s}, "\0<p>x</p>"s},
         {"bytes above 127",
          "/high",
          {"<p>\xe4\xf6\xfc \x80\xff\xfe</p>"},
@@ -294,6 +298,31 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
     EXPECT_EQ(server.HitCount("/zero-target"), 0);
     EXPECT_FALSE(ftp.SomebodyConnected());
     EXPECT_LT(hostile.EndlessBytesSent(), kMaxPageBytes + (size_t{16} << 20));
+}
+
+TEST_F(PageBatchTest, EachPageComesWithTheContentTypeItWasSentWith) {
+    server.SetPage("/utf16",
+                   TestServer::Page{"<\0p\0>\0"s, 200, {}, "text/html; charset=UTF-16LE"});
+    server.SetPage("/png", TestServer::Page{"\x89PNG", 200, {}, "image/png"});
+    // Through a redirect, the type of the page it ends at.
+    server.Get("/to-png", [this](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(server.Path("/png"));
+    });
+    const std::vector<std::string> paths = {"/utf16", "/png", "/to-png"};
+    std::vector<std::string> addresses;
+    for (const std::string& path : paths) addresses.push_back(server.Url(path));
+    std::vector<FetchResult> results(paths.size());
+    FetchPages(addresses, BatchSettings{}, {},
+               [&](size_t index, FetchResult result) { results.at(index) = std::move(result); });
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"<\0p\0>\0"s, "text/html; charset=UTF-16LE"},
+        {"\x89PNG", "image/png"},
+        {"\x89PNG", "image/png"}};
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_TRUE(results[i].ok()) << paths[i];
+        EXPECT_EQ(results[i].page, expected[i].first) << paths[i];
+        EXPECT_EQ(results[i].contentType, expected[i].second) << paths[i];
+    }
 }
 
 TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -25,9 +26,11 @@ std::string Joined(const Lines& lines) {
     return text;
 }
 
-FetchResult Page(const std::string& text) { return FetchResult{text, std::nullopt}; }
+FetchResult Page(const std::string& text, const std::string& contentType = "text/html") {
+    return FetchResult{text, std::nullopt, contentType};
+}
 FetchResult Failed(Reason reason, long status = 0) {
-    return FetchResult{{}, DownloadFailure{reason, status, {}}};
+    return FetchResult{{}, DownloadFailure{reason, status, {}}, {}};
 }
 
 // Passes over a list with pages from a table. The pages arrive last first, so that a
@@ -40,8 +43,8 @@ protected:
     Lines batches;  // what each download batch was asked for
 
     // A pass, and then its alerts told one after the other.
-    std::vector<FailedSite> PassWithReasons() {
-        const PassResult result = RunSearchPass(
+    PassResult PassAndTell() {
+        PassResult result = RunSearchPass(
             sites,
             [this](const Lines& addresses, const Known&, const PageArrival& arrived) {
                 batches.push_back(Joined(addresses));
@@ -52,8 +55,9 @@ protected:
             },
             observer);
         observer.PresentAll(result);
-        return result.failed;
+        return result;
     }
+    std::vector<FailedSite> PassWithReasons() { return PassAndTell().failed; }
     // The addresses whose download failed.
     Lines Pass() {
         Lines failed;
@@ -155,6 +159,105 @@ TEST_F(SearchPassTest, PageWithoutItemsKeepsTheFileAndItsFlags) {
     Pass();
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
+}
+
+TEST_F(SearchPassTest, AnAnswerWithoutReadableTextFailsAndLeavesTheFileUntouched) {
+    using std::string_literals::operator""s;
+    struct Case {
+        const char* name;
+        FetchResult answer;
+    };
+    const Case cases[] = {
+        {"an image", Page("\x89PNG<p>looks like an item</p>", "image/png")},
+        {"a PDF", Page("%PDF-1.7 <p>x</p>", "application/pdf")},
+        {"binary data", Page("<p>x</p>", "application/octet-stream")},
+        {"a zero byte before the first item", Page("GIF89a\0<p>x</p>"s)},
+        // UTF-16 without its mark and without a label: its text ends at the first zero.
+        {"UTF-16 nobody said", Page("<\0p\0>\0n\0e\0u\0<\0/\0p\0>\0"s)},
+    };
+    for (const Case& c : cases) {
+        // "s/" shares s.txt and is compared after "s", from the page held for it.
+        sites = {"s", "s/", "new"};
+        for (const std::string& site : sites) pages[site] = c.answer;
+        WriteBytes("s.txt", "0preis\n1rest\n");
+        const struct stat before = StatOf("s.txt");
+        const PassResult result = PassAndTell();
+        const DownloadFailure noText{Reason::noReadableText, 0, {}};
+        EXPECT_EQ(result.failed,
+                  (std::vector<FailedSite>{{"s", noText}, {"s/", noText}, {"new", noText}}))
+            << c.name;
+        ASSERT_EQ(result.states.size(), 3u) << c.name;
+        for (const auto& [address, state] : result.states) {
+            EXPECT_EQ(state.outcome, SiteOutcome::failed) << c.name << " " << address;
+            EXPECT_EQ(state.failure, noText) << c.name << " " << address;
+        }
+        EXPECT_TRUE(observer.events.empty()) << c.name;
+        const struct stat after = StatOf("s.txt");
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << c.name;
+        EXPECT_EQ(ReadBytes("s.txt"), "0preis\n1rest\n") << c.name;
+        EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.name;
+    }
+    // A page of text again is compared with the flags as the user left them.
+    sites = {"s"};
+    pages["s"] = Page("<p>anders</p><p>rest</p>");
+    EXPECT_TRUE(Pass().empty());
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("s.txt"), "0anders\n1rest\n");
+}
+
+TEST_F(SearchPassTest, AUtf16PageIsComparedInUtf8AndItsChangeFound) {
+    using std::string_literals::operator""s;
+    // "<p>Köln 4,60 €</p>" in UTF-16 as Windows writes it: its mark, then little endian.
+    const std::string before =
+        "\xff\xfe<\0p\0>\0K\0\xf6\0l\0n\0 \0004\0,\0006\0000\0 \0\xac\x20<\0/\0p\0>\0"s;
+    sites = {"s"};
+    pages["s"] = Page(before);
+    Pass();
+    EXPECT_EQ(ReadBytes("s.txt"), "1k\xc3\xb6ln 4,60 \xe2\x82\xac\n");
+    std::string after = before;
+    after[before.find("6\0"s)] = '9';  // 4,90 €
+    pages["s"] = Page(after);
+    Pass();
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser s", "ask s k\xc3\xb6ln 4,90 \xe2\x82\xac"}));
+    EXPECT_EQ(ReadBytes("s.txt"), "1k\xc3\xb6ln 4,90 \xe2\x82\xac\n");
+}
+
+TEST_F(SearchPassTest, APasswordGoesToTheServerButIntoNoFileNameNorTheHistory) {
+    const std::string site = "http://anna:geheim@host/x";
+    const std::string failing = "http://bert:streng@other/y";
+    sites = {site, failing};
+    WriteBytes(ItemFileName(site), "1alt\n");
+    pages[site] = Page("<p>neu</p>");
+    const PassResult result = PassAndTell();
+    // The request, the browser and the alert keep the whole address: logging in needs it.
+    EXPECT_EQ(batches, Lines{site + " " + failing});
+    EXPECT_EQ(observer.events, (Lines{"beep", "browser " + site, "ask " + site + " neu"}));
+    EXPECT_EQ(result.failed, (std::vector<FailedSite>{{failing, {Reason::refused, 0, {}}}}));
+    const std::vector<HistoryEntry> history = HistoryOf(result, "2024-05-01 10:00:00");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].address, "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@host/x");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().string().find("geheim"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(ReadBytes("http:anna@hostx.txt"), "1neu\n");
+}
+
+TEST_F(SearchPassTest, AFileNamedWithThePasswordIsTakenOverWithItsFlagsBeforeTheCompare) {
+    const std::string site = "http://anna:geheim@host/x";
+    const std::string samePage = "http://anna:neu@host/x";  // the password changed since
+    WriteBytes("http:anna:geheim@hostx.txt", "0preis\n1rest\n");
+    WriteBytes("http:anna:neu@hostx.txt", "1from the other password\n");
+    sites = {site, samePage};
+    pages[site] = Page("<p>anders</p><p>rest</p>");
+    pages[samePage] = Page("<p>anders</p><p>rest</p>");
+    EXPECT_TRUE(Pass().empty());
+    // The first site's flags came along; the second compared with what the first stored.
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(ReadBytes("http:anna@hostx.txt"), "0anders\n1rest\n");
+    EXPECT_FALSE(std::filesystem::exists("http:anna:geheim@hostx.txt"));
+    // The file of the other password is no longer used, but kept as it was.
+    EXPECT_EQ(ReadBytes("http:anna:neu@hostx.txt"), "1from the other password\n");
 }
 
 TEST_F(SearchPassTest, AddressWithAZeroByteFailsUnfetchedAndTouchesNothing) {

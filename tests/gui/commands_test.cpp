@@ -184,6 +184,22 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
 }
 
+TEST_F(CommandsTest, TheDeleteQuestionHidesThePasswordAndTheListKeepsItsBytes) {
+    const std::string site = "http://anna:geheim@" + server.Url("/a").substr(7);
+    FR* frame = OpenMainWindow({site, server.Url("/b")});
+    FRAccess::Sites(*frame)->SetSelection(0);
+    wxTEST_DIALOG(
+        SendButtonClick(FRAccess::DeleteButton(*frame)),
+        ExpectDeleteQuestion(wxID_NO, "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@" +
+                                          server.Url("/a").substr(7)));
+    // The list shows the address as written; deleting the other writes it back so.
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{site, server.Url("/b")}));
+    FRAccess::Sites(*frame)->SetSelection(1);
+    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+                  ExpectDeleteQuestion(wxID_YES, server.Url("/b")));
+    EXPECT_EQ(ReadBytes("websites.txt"), site + "\n");
+}
+
 TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
     const std::string second = server.Url("/b?x=1&y=%20");
     FR* frame = OpenMainWindow({server.Url("/a"), second});

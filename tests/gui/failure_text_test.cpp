@@ -204,6 +204,11 @@ TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
          "wurde, und schickt keine Seite.",
          "Reason: the server answers “not modified” (HTTP status 304) without being asked, and "
          "sends no page."},
+        {{Reason::noReadableText, 0, {}},
+         "Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein Bild, ein PDF, ein Archiv "
+         "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen kann.",
+         "Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
+         "kind of file, or its text is in a form Varnwatch cannot read."},
         {{Reason::other, 56, {}},
          "Grund: Übertragungsfehler (Fehlernummer 56 der Bibliothek libcurl).",
          "Reason: transfer error (error number 56 of the libcurl library)."},

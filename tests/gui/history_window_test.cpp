@@ -8,6 +8,7 @@
 
 #include "app/desktop.h"
 #include "app/history_window.h"
+#include "net/data_files.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
@@ -349,4 +350,116 @@ TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusB
     EXPECT_NE(frame->GetStatusBar()->GetStatusText(1).utf8_string().find("geänderte Einträge: 1"),
               std::string::npos)
         << frame->GetStatusBar()->GetStatusText(1).utf8_string();
+}
+
+TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
+    TestServer server;
+    server.SetPage("/konto", "<p>Stand 120</p>");
+    server.SetPage("/rahmen", "<FRAMESET><FRAME SRC=a></FRAMESET>");
+    server.SetPage("/weg", TestServer::Page{"<p>weg</p>", 404});
+    server.SetPage("/bild", TestServer::Page{"\x89PNG", 200, {}, "image/png"});
+    const auto withLogin = [&](const char* login, const char* path) {
+        return std::string("http://") + login + "@" + server.Url(path).substr(7);
+    };
+    const auto hidden = [&](const char* user, const char* path) {
+        return std::string("http://") + user + ":\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@" +
+               server.Url(path).substr(7);
+    };
+    const std::vector<std::string> sites = {
+        withLogin("anna:geheim", "/konto"), withLogin("anna:geheim", "/rahmen"),
+        withLogin("anna:geheim", "/weg"), withLogin("anna:geheim", "/bild")};
+    const std::string shown = hidden("anna", "/konto");
+    WriteBytes(ItemFileName(sites[0]), "1stand 100\n");
+    WriteSiteList(sites);
+    const std::string listBefore = ReadBytes(kSiteListFile);
+    TheDesktop().beep = [] {};
+    std::vector<std::string> notices;
+    TheDesktop().notify = [&](const wxString& title, const wxString& text) {
+        notices.push_back(title.utf8_string() + "|" + text.utf8_string());
+    };
+    std::string dialog;
+    const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
+    const wxString failures = wxString::FromUTF8(
+        "2 Websites konnten nicht abgerufen werden:\n\n" + hidden("anna", "/weg") + line +
+        "Grund: Die Seite wurde nicht gefunden (404).\n\n" + hidden("anna", "/bild") + line +
+        "Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein Bild, ein PDF, ein Archiv "
+        "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen "
+        "kann.\n");
+    FR* frame = nullptr;
+    wxTEST_DIALOG(
+        {
+            frame = new FR;
+            frame->Show();
+            TellWaitingAlerts();
+        },
+        wxExpectModal<CF>(wxExpectModal<CF>::keepWatching,
+                          [&](CF* cf) { dialog = ChangeDialogText(cf).utf8_string(); }),
+        ExpectMessageBox(wxID_OK,
+                         wxString::FromUTF8("\nFrames gefunden bei:\n" + hidden("anna", "/rahmen") +
+                                            "\nSie müssen die Url auf den korrekten Frame "
+                                            "setzen."),
+                         wxOK | wxICON_INFORMATION),
+        ExpectFailureBox(failures));
+
+    EXPECT_EQ(dialog, "Änderungen gefunden bei:\n" + shown +
+                          "\nBei Eintrag:\nstand 120\nvorher:\nstand 100\n");
+    EXPECT_EQ(notices,
+              std::vector<std::string>{"Varnwatch: Änderung gefunden|" + shown + "\nstand 120"});
+    // The browser logs in: it gets the address as listed.
+    EXPECT_EQ(browsed, std::vector<std::string>{sites[0]});
+    const std::string file = ReadBytes(kHistoryFile);
+    EXPECT_EQ(file.substr(file.find('\t')), "\t" + shown + "\t1\tstand 100\tstand 120\n");
+
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    const Rows history = RowsOf(List(window, "history"));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0][1], shown);
+    std::vector<std::string> stateAddresses;
+    for (const auto& row : RowsOf(List(window, "sites"))) stateAddresses.push_back(row[0]);
+    // Failed sites first; a page of frames has no state.
+    EXPECT_EQ(stateAddresses,
+              (std::vector<std::string>{hidden("anna", "/weg"), hidden("anna", "/bild"), shown}));
+
+    wxListBox* list = FRAccess::Sites(*frame);
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        // The list shows websites.txt as the user wrote it.
+        EXPECT_EQ(list->GetString(i).utf8_string(), sites[i]);
+        list->SetSelection(static_cast<int>(i));
+        wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+        selected.SetInt(static_cast<int>(i));
+        selected.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(selected);
+        for (int field = 0; field < 2; ++field) {
+            const std::string status = frame->GetStatusBar()->GetStatusText(field).utf8_string();
+            EXPECT_EQ(status.find("geheim"), std::string::npos) << status;
+        }
+    }
+    // The image, selected last, failed: it is not "unverändert".
+    const std::string imageState = frame->GetStatusBar()->GetStatusText(1).utf8_string();
+    EXPECT_TRUE(imageState.ends_with(
+        ": Download fehlgeschlagen. Grund: Die Seite enthält keinen lesbaren Text. Sie ist ein "
+        "Bild, ein PDF, ein Archiv oder eine andere Datei, oder ihr Text ist in einer Form, die "
+        "Varnwatch nicht lesen kann."))
+        << imageState;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find("geheim"), std::string::npos)
+            << entry.path();
+    }
+    // What is written back is the list as it was, byte for byte.
+    delete frame;
+    EXPECT_EQ(ReadBytes(kSiteListFile), listBefore);
+}
+
+TEST_F(HistoryWindowTest, AChangeRecordedWithoutThePasswordOpensTheListedAddress) {
+    const std::string hidden = "\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2";
+    FR* frame = MainWindowListing({"http://anna:geheim@konto.example/"});
+    frame->RecordPass(
+        {{"2024-05-01 10:00:00", "http://anna:" + hidden + "@konto.example/", 1, "x", "y"}}, {});
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    ClickRow(List(window, "history"), 0);
+    wxUIActionSimulator().Char(WXK_RETURN);
+    WaitUntil([&] { return !browsed.empty(); });
+    EXPECT_EQ(browsed, std::vector<std::string>{"http://anna:geheim@konto.example/"});
 }

@@ -128,6 +128,30 @@ TEST_F(ItemsWindowTest, SiteWithoutItemFileShowsNothingAndWritesNothing) {
     EXPECT_TRUE(frame->IsEnabled());
 }
 
+TEST_F(ItemsWindowTest, APasswordIsHiddenAndTheFileNamedWithItIsTakenOverWithItsFlags) {
+    // Not there yet: the first pass stores nothing, so the window meets the old file first.
+    const std::string site = "http://anna:geheim@" + server.Url("/konto").substr(7);
+    const std::string shown =
+        "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@" + server.Url("/konto").substr(7);
+    FR* frame = nullptr;
+    wxTEST_DIALOG(frame = OpenMainWindow({site}), ExpectFailureBox());
+    std::string oldName = site + ".txt";
+    std::erase(oldName, '/');
+    WriteBytes(oldName, "1stand\n0werbung\n");
+    FRAccess::Sites(*frame)->SetSelection(0);
+    SS* items = OpenItems(*frame);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(SSAccess::Heading(*items)->GetLabelText().utf8_string(), "\n" + shown);
+    EXPECT_EQ(SSAccess::Heading(*items)->GetToolTipText().utf8_string(), shown);
+    ASSERT_EQ(List(items)->GetCount(), 2u);
+    EXPECT_TRUE(List(items)->IsChecked(0));
+    EXPECT_FALSE(List(items)->IsChecked(1));
+    delete items;
+    EXPECT_FALSE(std::filesystem::exists(oldName));
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "1stand\n0werbung\n");
+    EXPECT_EQ(ItemFileName(site).find("geheim"), std::string::npos);
+}
+
 TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhenItCloses) {
     const std::string site = server.Url("/p"), other = server.Url("/q");
     server.SetPage("/p", "<p>alt</p><p>zwei</p>");

@@ -81,3 +81,18 @@ TEST_F(NotificationTest, AnUnchangedPassAnnouncesNothing) {
     EXPECT_NE(calls.find("marker-after-the-passes"), std::string::npos) << calls;
     EXPECT_EQ(calls.find(site), std::string::npos) << calls;
 }
+
+TEST_F(NotificationTest, APasswordInTheAddressNeverReachesTheNotificationServer) {
+    // Notification servers keep what they were sent in a history of their own.
+    const std::string hostAndPath = server.Url("/konto").substr(7);
+    const std::string site = "http://anna:geheim@" + hostAndPath;
+    server.SetPage("/konto", "<p>Stand 120</p>");
+    WriteBytes(ItemFileName(site), "1stand 100\n");
+    WriteSiteList({site});
+    wxTEST_DIALOG(StartAndClose(), wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));
+
+    const std::string shown = "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@" + hostAndPath;
+    const std::string calls = NotifyCallsOnceThereIs(shown);
+    EXPECT_NE(calls.find(shown + "\nstand 120"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("geheim"), std::string::npos) << calls;
+}

@@ -39,6 +39,8 @@ std::string Describe(const FetchResult& result) {
         {Reason::badRedirect, "bad redirect"},
         {Reason::connectionLost, "connection lost"},
         {Reason::unreadableAnswer, "unreadable answer"},
+        {Reason::strayNotModified, "not modified, unasked"},
+        {Reason::noReadableText, "no readable text"},
         {Reason::other, "other"}};
     const DownloadFailure& failure = *result.failure;
     std::string text = "! " + names.at(failure.reason);
