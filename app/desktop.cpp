@@ -1,6 +1,7 @@
 #include "app/desktop.h"
 
 #include <wx/notifmsg.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <sys/stat.h>
@@ -42,8 +43,8 @@ void Notify(const wxString& title, const wxString& text) {
 }  // namespace
 
 Desktop& TheDesktop() {
-    static Desktop desktop{[] { wxBell(); },
-                           [](const wxString& url) { return wxLaunchDefaultBrowser(url, 0); },
-                           Notify};
+    static Desktop desktop{
+        [] { wxBell(); }, [](const wxString& url) { return wxLaunchDefaultBrowser(url, 0); },
+        Notify, [](wxTopLevelWindow& window, int kind) { window.RequestUserAttention(kind); }};
     return desktop;
 }

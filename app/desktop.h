@@ -1,11 +1,13 @@
-// What the program does to the desktop outside its own windows: the beep, the browser
-// and the notifications. Tests swap these to observe the calls; the program uses the
-// defaults.
+// What the program does to the desktop outside its own windows: the beep, the browser,
+// the notifications and the task bar's mark on a window that asks for attention. Tests
+// swap these to observe the calls; the program uses the defaults.
 #pragma once
 
 #include <wx/string.h>
 
 #include <functional>
+
+class wxTopLevelWindow;
 
 struct Desktop {
     std::function<void()> beep;
@@ -13,6 +15,10 @@ struct Desktop {
     // A notification through the desktop's notification server; without one (no session
     // bus) nothing is shown and nothing else happens.
     std::function<void(const wxString& title, const wxString& text)> notify;
+    // The toolkit's request for attention, of a kind of wxUSER_ATTENTION_*: for an
+    // INFO request it takes the mark away again after a few seconds, for an ERROR
+    // request only when the window becomes active.
+    std::function<void(wxTopLevelWindow& window, int kind)> askForAttention;
 };
 
 Desktop& TheDesktop();

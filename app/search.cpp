@@ -206,7 +206,7 @@ void FR::Announce(const std::vector<Alert>& alerts) {
     // It stays until the user comes back to the window, not for a few seconds only: the
     // user may be away for longer.
     if (changed && IsShown() && !IsActive() && wxEventLoopBase::GetActive()) {
-        RequestUserAttention(wxUSER_ATTENTION_ERROR);
+        TheDesktop().askForAttention(*this, wxUSER_ATTENTION_ERROR);
     }
 }
 

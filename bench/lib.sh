@@ -4,7 +4,10 @@
 require_built() {
     local program
     for program in "$@"; do
-        [ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
+        [ -x "$program" ] || {
+            echo "missing $program: build the benchmarks first (scripts/build.sh --benchmarks)" >&2
+            exit 1
+        }
     done
 }
 

@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; the window tests run on a
-# private Xvfb when no display is set.
+# Installs what is missing, builds once into build/ and runs every test; the window tests
+# run on a private Xvfb when no display is set.
+#   test.sh        the program, its tests and its install files, built once
+#   test.sh --all  then the core tests again, built with AddressSanitizer and
+#                  UndefinedBehaviorSanitizer (build-asan/) and with ThreadSanitizer
+#                  (build-tsan/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-}" in
+  "") all=false ;;
+  --all) all=true ;;
+  *)
+    echo "usage: scripts/test.sh [--all]" >&2
+    exit 2
+    ;;
+esac
+
 "$root/scripts/install-deps.sh" --tests
 "$root/scripts/build.sh"
 ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+$all || exit 0
 
-# The core tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARNWATCH_SANITIZE=ON \
-  -DVARNWATCH_DEBIAN_HARDENING=OFF >/dev/null
-cmake --build "$root/build-asan" --target scan_tests core_tests -j"$(nproc)"
+# Configures DIR with the given options and builds the core tests there, unoptimised, with
+# line tables for the sanitizers' reports.
+build_core_tests() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DVARNWATCH_DEBIAN_HARDENING=OFF "$@" >/dev/null
+  cmake --build "$root/$dir" --target scan_tests core_tests -j"$(nproc)"
+}
+
+# Memory and undefined-behaviour faults fail the test that reaches them.
+build_core_tests build-asan -DVARNWATCH_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -L core --output-on-failure -j"$(nproc)"
 
-# And once more with ThreadSanitizer, for the pass's compare worker. The batch's own tests
-# are left out: the batch runs on one thread, and its tests time real transfers against
-# time-outs and size limits that the sanitizer's slowdown breaks. The passes and their
-# compares run here with real downloads all the same.
-cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVARNWATCH_SANITIZE_THREAD=ON \
-  -DVARNWATCH_DEBIAN_HARDENING=OFF >/dev/null
-cmake --build "$root/build-tsan" --target scan_tests core_tests -j"$(nproc)"
+# Races of the pass's compare worker and the test servers' threads. The tests labelled
+# "timing" time real transfers against limits that the sanitizer's slowdown breaks.
+build_core_tests build-tsan -DVARNWATCH_SANITIZE_THREAD=ON
 TSAN_OPTIONS="suppressions=$root/tests/tsan.supp" \
-  ctest --test-dir "$root/build-tsan" -L core --output-on-failure -j"$(nproc)" \
-  -E '^PageBatchTest\.'
+  ctest --test-dir "$root/build-tsan" -L core -LE timing --output-on-failure -j"$(nproc)"

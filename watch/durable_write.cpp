@@ -13,6 +13,7 @@
 
 #include "watch/folder_lock.h"
 #include "watch/posix_io.h"
+#include "watch/write_points.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ bool PendingWrites::Stage(const std::string& path, const std::string& bytes, std
         error = ErrnoText("can't create file", temporary);
         return false;
     }
+    PassWritePoint(WritePoint::temporaryCreated);
     TakeOverPermissions(fd, target);
     bool ok = WriteAll(fd, bytes);
     if (!ok) error = ErrnoText("can't write file", temporary);
@@ -119,6 +121,7 @@ bool PendingWrites::Stage(const std::string& path, const std::string& bytes, std
         return false;
     }
     m_staged.push_back({temporary, target, path});
+    PassWritePoint(WritePoint::temporaryWritten);
     return true;
 }
 
@@ -133,15 +136,20 @@ std::vector<PendingWrites::Failure> PendingWrites::Commit() {
             ::unlink(staged.temporary.c_str());
             continue;
         }
+        PassWritePoint(WritePoint::temporarySynced);
         if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
             errors.push_back({staged.path, ErrnoText("can't replace file", staged.path)});
             ::unlink(staged.temporary.c_str());
             continue;
         }
+        PassWritePoint(WritePoint::renamed);
         directories.insert(DirectoryOf(staged.target));
     }
     m_staged.clear();
-    for (const std::string& directory : directories) SyncDirectory(directory);
+    for (const std::string& directory : directories) {
+        SyncDirectory(directory);
+        PassWritePoint(WritePoint::directorySynced);
+    }
     return errors;
 }
 

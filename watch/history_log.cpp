@@ -13,6 +13,7 @@
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
 #include "watch/posix_io.h"
+#include "watch/write_points.h"
 
 namespace {
 
@@ -247,10 +248,12 @@ bool AppendHistory(const std::string& path, const std::vector<HistoryEntry>& ent
 
     bool ok = WriteAll(fd, block);
     if (!ok) error = ErrnoText("can't write file", path);
+    if (ok) PassWritePoint(WritePoint::linesAppended);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         error = ErrnoText("can't write file", path);
     }
+    if (ok) PassWritePoint(WritePoint::appendSynced);
     if (ok && isNew) SyncDirectoryOf(path);
     if (ok) ok = TrimIfTooLong(fd, path, error);
     ::close(fd);

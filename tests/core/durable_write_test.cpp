@@ -2,16 +2,12 @@
 #include "watch/durable_write.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
-#include <thread>
 
+#include "tests/support/killed_writer.h"
 #include "tests/support/temp_dir_test.h"
 
 namespace {
@@ -26,7 +22,7 @@ int TemporaryFilesHere() {
 
 // Two versions of one file, of different lengths, that cannot be mistaken for each other.
 std::string Version(int file, char which) {
-    return std::string(40000 + file * 997 + (which == 'b' ? 5003 : 0), which) + "\n";
+    return std::string(4000 + file * 997 + (which == 'b' ? 503 : 0), which) + "\n";
 }
 
 }  // namespace
@@ -76,36 +72,56 @@ TEST_F(DurableWriteTest, AFileThatCannotBeReplacedIsToldAndTheOthersAreWritten) 
 }
 
 TEST_F(DurableWriteTest, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
-    constexpr int kFiles = 12;
-    std::mt19937 random(20261215);
-    for (int round = 0; round < 12; ++round) {
+    constexpr int kFiles = 6;
+    // Where the writer of all files together is killed, and how many of them were new
+    // by then (all are staged before the first is committed).
+    struct Stop {
+        WritePoint point;
+        int (*newFiles)(int nth);
+        int (*temporariesLeft)(int nth);
+    };
+    const Stop stops[] = {
+        {WritePoint::temporaryCreated, [](int) { return 0; }, [](int nth) { return nth; }},
+        {WritePoint::temporaryWritten, [](int) { return 0; }, [](int nth) { return nth; }},
+        {WritePoint::temporarySynced, [](int nth) { return nth - 1; },
+         [](int nth) { return kFiles - nth + 1; }},
+        {WritePoint::renamed, [](int nth) { return nth; }, [](int nth) { return kFiles - nth; }},
+        {WritePoint::directorySynced, [](int) { return kFiles; }, [](int) { return 0; }},
+    };
+    const auto writeAll = [] {
+        PendingWrites writes;
+        std::string error;
         for (int file = 0; file < kFiles; ++file) {
-            WriteBytes("f" + std::to_string(file) + ".txt", Version(file, 'a'));
+            writes.Stage("f" + std::to_string(file) + ".txt", Version(file, 'b'), error);
         }
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // Writes all files together, again and again, switching versions each time.
-            for (char which = 'b';; which = which == 'a' ? 'b' : 'a') {
-                PendingWrites writes;
-                std::string error;
-                for (int file = 0; file < kFiles; ++file) {
-                    writes.Stage("f" + std::to_string(file) + ".txt", Version(file, which), error);
-                }
-                writes.Commit();
+        writes.Commit();
+    };
+    for (const Stop& stop : stops) {
+        int nth = 1;
+        for (;; ++nth) {
+            for (int file = 0; file < kFiles; ++file) {
+                WriteBytes("f" + std::to_string(file) + ".txt", Version(file, 'a'));
             }
+            if (!KillWriterAt(stop.point, nth, writeAll)) break;
+            const std::string where =
+                std::string("killed at ") + WritePointName(stop.point) + " #" + std::to_string(nth);
+            int newFiles = 0;
+            for (int file = 0; file < kFiles; ++file) {
+                const std::string bytes = ReadBytes("f" + std::to_string(file) + ".txt");
+                EXPECT_TRUE(bytes == Version(file, 'a') || bytes == Version(file, 'b'))
+                    << where << ", file " << file << ": " << bytes.size() << " bytes";
+                if (bytes == Version(file, 'b')) ++newFiles;
+            }
+            EXPECT_EQ(newFiles, stop.newFiles(nth)) << where;
+            // What the killed writer left behind is exactly what the start-up clean-up takes.
+            EXPECT_EQ(RemoveLeftoverTemporaryFiles("."), stop.temporariesLeft(nth)) << where;
+            EXPECT_EQ(TemporaryFilesHere(), 0) << where;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
-        for (int file = 0; file < kFiles; ++file) {
-            const std::string bytes = ReadBytes("f" + std::to_string(file) + ".txt");
-            EXPECT_TRUE(bytes == Version(file, 'a') || bytes == Version(file, 'b'))
-                << "round " << round << ", file " << file << ": " << bytes.size() << " bytes";
+        // Every point is passed at least once, and a point of each file once per file.
+        EXPECT_GT(nth, 1) << "never passed " << WritePointName(stop.point);
+        if (stop.point != WritePoint::directorySynced) {
+            EXPECT_EQ(nth, kFiles + 1) << WritePointName(stop.point);
         }
-        // What the killed writer left behind is exactly what the start-up clean-up takes.
-        RemoveLeftoverTemporaryFiles(".");
-        EXPECT_EQ(TemporaryFilesHere(), 0);
     }
 }
 

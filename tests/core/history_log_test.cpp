@@ -2,18 +2,15 @@
 #include "watch/history_log.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <random>
-#include <thread>
 
+#include "tests/support/killed_writer.h"
 #include "tests/support/temp_dir_test.h"
 #include "watch/durable_write.h"
 
@@ -179,36 +176,36 @@ TEST_F(HistoryLogTest, PastTheLimitTheFileKeepsOnlyTheNewestLines) {
 }
 
 TEST_F(HistoryLogTest, AKillWhileTheFileIsCutBackLeavesItWholeOldOrNew) {
-    std::mt19937 random(20240501);
-    for (int round = 0; round < 10; ++round) {
+    // One append takes a full file past the limit, so it cuts the file back. Up to the
+    // rename the file is the old one with the new lines at its end; from then on it is the
+    // newest kHistoryKeptLines.
+    constexpr size_t kAppended = 2001;
+    const std::pair<WritePoint, bool> stops[] = {
+        {WritePoint::linesAppended, false},    {WritePoint::appendSynced, false},
+        {WritePoint::temporaryCreated, false}, {WritePoint::temporaryWritten, false},
+        {WritePoint::temporarySynced, false},  {WritePoint::renamed, true},
+        {WritePoint::directorySynced, true},
+    };
+    for (const auto& [point, cutBack] : stops) {
+        const std::string where = std::string("killed at ") + WritePointName(point);
         WriteNumberedFile(kHistoryKeptLines);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // Every append takes the file past the limit, so every one cuts it back.
-            for (size_t next = kHistoryKeptLines;; next += 2001) {
-                std::string error;
-                AppendHistory(kHistoryFile, NumberedRange(next, 2001), error);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 200));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
+        ASSERT_TRUE(KillWriterAt(point, 1, [] {
+            std::string error;
+            AppendHistory(kHistoryFile, NumberedRange(kHistoryKeptLines, kAppended), error);
+        })) << where;
 
         // Old (just appended to, not yet cut) or new (cut back): never a file with lines
-        // lost in between or repeated. Only an append itself may have been cut short,
-        // leaving half of its last line.
-        std::string bytes = ReadBytes(kHistoryFile);
-        if (!bytes.empty() && bytes.back() != '\n') bytes.erase(bytes.rfind('\n') + 1);
-        WriteBytes(kHistoryFile, bytes);
-        const HistoryContent content = ReadHistory(kHistoryFile, kHistoryMaxLines + 2001);
+        // lost in between or repeated, nor a line cut short.
+        const std::string bytes = ReadBytes(kHistoryFile);
+        ASSERT_EQ(bytes.back(), '\n') << where;
+        const HistoryContent content = ReadHistory(kHistoryFile, kHistoryMaxLines + kAppended);
         const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        ASSERT_EQ(content.entries.size(), lines) << "round " << round;
-        EXPECT_GE(lines, kHistoryKeptLines) << "round " << round;
-        EXPECT_LE(lines, kHistoryMaxLines + 2001) << "round " << round;
+        ASSERT_EQ(content.entries.size(), lines) << where;
+        EXPECT_EQ(lines, cutBack ? kHistoryKeptLines : kHistoryKeptLines + kAppended) << where;
+        EXPECT_EQ(SerialOf(content.entries.back()), kHistoryKeptLines + kAppended - 1) << where;
         for (size_t i = 1; i < content.entries.size(); ++i) {
             ASSERT_EQ(SerialOf(content.entries[i]), SerialOf(content.entries[i - 1]) + 1)
-                << "round " << round << ", line " << i;
+                << where << ", line " << i;
         }
         RemoveLeftoverTemporaryFiles(".");
     }

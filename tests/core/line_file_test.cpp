@@ -124,7 +124,9 @@ TEST_F(LineFileTest, AFileOverTheLimitIsUnreadableAndOneAtTheLimitIsRead) {
 
 TEST_F(LineFileTest, AFileReadIntoAReusedBufferHoldsItsOwnBytesAndNothingOfTheBuffers) {
     const std::string longer(100000, 'x');
-    const std::string cases[] = {"", "1a\n", std::string(70000, 'y') + "\n0z\n", longer + "!"};
+    std::string lines(70000, 'y');
+    lines += "\n0z\n";
+    const std::string cases[] = {"", "1a\n", lines, longer + "!"};
     std::string buffer = longer;
     for (const std::string& bytes : cases) {
         WriteBytes("items.txt", bytes);

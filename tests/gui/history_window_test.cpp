@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "app/desktop.h"
 #include "app/history_window.h"
 #include "net/data_files.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiet_desktop.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
@@ -39,19 +39,6 @@ SiteState State(SiteOutcome outcome, size_t count = 0, long status = 0) {
 
 class HistoryWindowTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        saved = TheDesktop();
-        TheDesktop().openBrowser = [this](const wxString& url) {
-            browsed.push_back(url.utf8_string());
-            return true;
-        };
-    }
-    void TearDown() override {
-        GuiTest::TearDown();
-        TheDesktop() = saved;
-    }
-
     // The main window with `sites` listed, without a pass over them.
     static FR* MainWindowListing(const std::vector<std::string>& sites) {
         FR* frame = OpenMainWindow({});
@@ -115,8 +102,7 @@ protected:
         }
     }
 
-    Desktop saved;
-    std::vector<std::string> browsed;
+    QuietDesktop desktop;
 };
 
 }  // namespace
@@ -201,14 +187,14 @@ TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
 
     ClickRow(history, 1);  // the older change
     wxUIActionSimulator().Char(WXK_RETURN);
-    WaitUntil([&] { return !browsed.empty(); });
-    EXPECT_EQ(browsed, (std::vector<std::string>{"http://first.example/"}));
+    WaitUntil([&] { return !desktop.browsed.empty(); });
+    EXPECT_EQ(desktop.browsed, (std::vector<std::string>{"http://first.example/"}));
     // Long enough after the click above that the toolkit does not take it as the
     // double click's first half: a fixed time, since it is there for something not to
     // happen.
     LetEventsRun(500);
     ClickRow(history, 0, true);
-    EXPECT_EQ(browsed,
+    EXPECT_EQ(desktop.browsed,
               (std::vector<std::string>{"http://first.example/", "http://second.example/a&b"}));
 
     wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -316,7 +302,6 @@ TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusB
     server.SetPage("/kaputt", TestServer::Page{"<p>weg</p>", 404});
     WriteBytes(ItemFileName(site), "1titel\n1brot 2,20\n0milch 1,00\n");
     WriteSiteList({site, broken});
-    TheDesktop().beep = [] {};
     FR* frame = nullptr;
     wxTEST_DIALOG(
         {
@@ -406,7 +391,7 @@ TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
     EXPECT_EQ(notices,
               std::vector<std::string>{"Varnwatch: Änderung gefunden|" + shown + "\nstand 120"});
     // The browser logs in: it gets the address as listed.
-    EXPECT_EQ(browsed, std::vector<std::string>{sites[0]});
+    EXPECT_EQ(desktop.browsed, std::vector<std::string>{sites[0]});
     const std::string file = ReadBytes(kHistoryFile);
     EXPECT_EQ(file.substr(file.find('\t')), "\t" + shown + "\t1\tstand 100\tstand 120\n");
 
@@ -460,6 +445,6 @@ TEST_F(HistoryWindowTest, AChangeRecordedWithoutThePasswordOpensTheListedAddress
     ASSERT_NE(window, nullptr);
     ClickRow(List(window, "history"), 0);
     wxUIActionSimulator().Char(WXK_RETURN);
-    WaitUntil([&] { return !browsed.empty(); });
-    EXPECT_EQ(browsed, std::vector<std::string>{"http://anna:geheim@konto.example/"});
+    WaitUntil([&] { return !desktop.browsed.empty(); });
+    EXPECT_EQ(desktop.browsed, std::vector<std::string>{"http://anna:geheim@konto.example/"});
 }

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/desktop.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiet_desktop.h"
 #include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
@@ -157,11 +157,7 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     server.SetPage("/p", "<p>alt</p><p>zwei</p>");
     server.SetPage("/q", "<p>vorher</p>");
     FR* frame = OpenMainWindow({site, other});
-    std::vector<wxString> notified;
-    const Desktop saved = TheDesktop();
-    TheDesktop().notify = [&](const wxString&, const wxString& text) { notified.push_back(text); };
-    TheDesktop().beep = [] {};
-    TheDesktop().openBrowser = [](const wxString&) { return true; };
+    QuietDesktop desktop;
     SS* items = OpenItems(*frame);
     ASSERT_NE(items, nullptr);
     List(items)->Check(0, false);
@@ -177,8 +173,8 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     TellWaitingAlerts();
     // The other site is checked on time, and the desktop told at once; its dialog waits.
     EXPECT_EQ(server.HitCount("/q"), 2);
-    ASSERT_EQ(notified.size(), 1u);
-    EXPECT_EQ(notified[0], wxString::FromUTF8(other + "\nnachher"));
+    ASSERT_EQ(desktop.notified.size(), 1u);
+    EXPECT_EQ(desktop.notified[0], wxString::FromUTF8(other + "\nnachher"));
     // The site under the window is neither fetched nor written.
     EXPECT_EQ(server.HitCount("/p"), 1);
     EXPECT_EQ(ReadBytes(ItemFileName(site)), fileUnderWindow);
@@ -206,7 +202,6 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(List(again)->GetString(0), "neu");
     EXPECT_FALSE(List(again)->IsChecked(0));
-    TheDesktop() = saved;
 }
 
 TEST_F(ItemsWindowTest, ClosingTheMainWindowFirstStillWritesTheTicks) {

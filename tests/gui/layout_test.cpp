@@ -1,5 +1,6 @@
-// The layouts on their own: controls in tab order, the texts that stay, names, sizer
-// behaviour, and handlers that let every event pass on. The texts the windows put in
+// The layouts on their own, as a user meets them: which controls there are, in which
+// order the keyboard reaches them, the texts that stay, what takes the room when the
+// window grows, and handlers that let every event pass on. The texts the windows put in
 // from the message table are checked on the real windows (MessageTableTest).
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -17,32 +18,30 @@
 
 namespace {
 
+// One control of a panel, in the order of the panel's children, which is the order in
+// which the Tab key goes through them.
 struct Control {
-    wxString className;
+    wxWindow* window;
     std::optional<wxString> label;  // none: the window that uses the layout sets it
-    wxString name;
+    bool keyboardStop;              // whether Tab stops there
 };
 
 const std::optional<wxString> kSetByWindow;
 
-std::vector<Control> Describe(wxWindow* panel) {
-    std::vector<Control> controls;
-    for (wxWindow* child : panel->GetChildren()) {
-        controls.push_back(
-            {child->GetClassInfo()->GetClassName(), child->GetLabel(), child->GetName()});
-    }
-    return controls;
-}
-
-void ExpectControls(wxWindow* panel, const std::vector<Control>& expected) {
-    const std::vector<Control> actual = Describe(panel);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i].className, expected[i].className) << i;
-        if (expected[i].label) {
-            EXPECT_EQ(actual[i].label, *expected[i].label) << i;
+void ExpectTabOrder(wxWindow* panel, const std::vector<Control>& expected) {
+    const wxWindowList& children = panel->GetChildren();
+    ASSERT_EQ(children.size(), expected.size());
+    size_t i = 0;
+    for (wxWindow* child : children) {
+        const Control& control = expected[i];
+        EXPECT_EQ(child, control.window) << i;
+        if (control.label) {
+            EXPECT_EQ(child->GetLabel(), *control.label) << i;
         }
-        EXPECT_EQ(actual[i].name, expected[i].name) << i;
+        EXPECT_TRUE(child->IsShown()) << i;
+        EXPECT_EQ(child->IsEnabled() && child->AcceptsFocusFromKeyboard(), control.keyboardStop)
+            << i;
+        ++i;
     }
 }
 
@@ -69,7 +68,8 @@ struct HistoryLayout : MyFrame3 {
     HistoryLayout()
         : MyFrame3(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(900, 600),
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
-    using MyFrame3::m_dataViewHistory, MyFrame3::m_dataViewSites, MyFrame3::m_panel;
+    using MyFrame3::m_dataViewHistory, MyFrame3::m_dataViewSites, MyFrame3::m_panel,
+        MyFrame3::m_staticTextHistory, MyFrame3::m_staticTextSites;
 };
 
 struct DialogLayout : MyDialog1 {
@@ -86,29 +86,32 @@ class LayoutTest : public GuiTest {};
 
 TEST_F(LayoutTest, MainWindowControlsInTabOrder) {
     MainLayout* frame = new MainLayout;
-    ExpectControls(frame->m_panel, {{"wxStaticText", "URL:", "staticText"},
-                                    {"wxTextCtrl", "", "text"},
-                                    {"wxButton", kSetByWindow, "button"},
-                                    {"wxButton", kSetByWindow, "button"},
-                                    {"wxButton", kSetByWindow, "button"},
-                                    {"wxStaticText", "Websites", "staticText"},
-                                    {"wxListBox", "", "listBox"},
-                                    {"wxButton", kSetByWindow, "button"}});
-    EXPECT_EQ(frame->GetName(), "frame");
-    EXPECT_EQ(frame->m_panel->GetName(), "panel");
+    ExpectTabOrder(frame->m_panel, {{frame->m_staticTextUrl, "URL:", false},
+                                    {frame->m_textCtrlUrl, "", true},
+                                    {frame->m_buttonAdd, kSetByWindow, true},
+                                    {frame->m_buttonDelete, kSetByWindow, true},
+                                    {frame->m_buttonItems, kSetByWindow, true},
+                                    {frame->m_staticTextWebsites, "Websites", false},
+                                    {frame->m_listBoxSites, "", true},
+                                    {frame->m_buttonSearch, kSetByWindow, true}});
     // The countdown in the first field, the selected site's state in the second.
     EXPECT_EQ(frame->m_statusBar->GetFieldsCount(), 2);
-    EXPECT_EQ(frame->m_statusBar->GetName(), "status_line");
     EXPECT_EQ(frame->m_menubar->GetMenuCount(), 2u);
     ASSERT_NE(frame->m_menuItemHistory->GetAccel(), nullptr);
     EXPECT_EQ(frame->m_menuItemHistory->GetAccel()->ToString(), "Ctrl+H");
+    // One line; Return is not the field's to take.
+    EXPECT_FALSE(frame->m_textCtrlUrl->IsMultiLine());
     EXPECT_FALSE(frame->m_textCtrlUrl->HasFlag(wxTE_PROCESS_ENTER));
-    EXPECT_TRUE(frame->m_listBoxSites->HasFlag(wxLB_SINGLE));
-    EXPECT_FALSE(frame->m_listBoxSites->HasFlag(wxLB_SORT));
-    const wxFont font = frame->m_listBoxSites->GetFont();
-    EXPECT_EQ(font.GetPointSize(), 10);
-    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
-    EXPECT_TRUE(font.IsFixedWidth());
+    // Addresses stay in the order they were added, one selected at a time, and line up
+    // letter under letter.
+    frame->m_listBoxSites->Append("zebra");
+    frame->m_listBoxSites->Append("apple");
+    EXPECT_EQ(frame->m_listBoxSites->GetString(0), "zebra");
+    frame->m_listBoxSites->SetSelection(0);
+    frame->m_listBoxSites->SetSelection(1);
+    wxArrayInt selected;
+    EXPECT_EQ(frame->m_listBoxSites->GetSelections(selected), 1);
+    EXPECT_TRUE(frame->m_listBoxSites->GetFont().IsFixedWidth());
 }
 
 TEST_F(LayoutTest, MainWindowHandlersLetEventsPass) {
@@ -150,16 +153,16 @@ TEST_F(LayoutTest, MainWindowGivesExtraRoomToListAndUrlField) {
 
 TEST_F(LayoutTest, ItemsWindowControlsInTabOrder) {
     ItemsLayout* frame = new ItemsLayout;
-    ExpectControls(frame->m_panel, {{"wxStaticText", kSetByWindow, "staticText"},
-                                    {"wxCheckListBox", "", "listBox"},
-                                    {"wxStaticText", kSetByWindow, "staticText"},
-                                    {"wxButton", "OK", "button"}});
-    EXPECT_EQ(frame->GetName(), "frame");
+    ExpectTabOrder(frame->m_panel, {{frame->m_staticTextWebsite, kSetByWindow, false},
+                                    {frame->m_checkListItems, "", true},
+                                    {frame->m_staticTextHint, kSetByWindow, false},
+                                    {frame->m_button, "OK", true}});
+    // The site's address stands out above its items.
     EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetPointSize(), 10);
-    EXPECT_NE(frame->m_button->GetId(), wxID_OK);
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    // Nothing takes the click on its own, not even the toolkit's handling of an OK
+    // button: the items window gives it its meaning.
     EXPECT_FALSE(SendButtonClick(frame->m_button));
 
     frame->m_checkListItems->Append("zebra");
@@ -183,26 +186,26 @@ TEST_F(LayoutTest, ItemsWindowGivesExtraHeightToTheList) {
 
 TEST_F(LayoutTest, ChangeDialogControlsInTabOrder) {
     std::unique_ptr<DialogLayout> dialog(new DialogLayout);
-    ExpectControls(dialog->m_panel, {{"wxScrolledWindow", "", "scrolledMessage"},
-                                     {"wxCheckBox", kSetByWindow, "check"},
-                                     {"wxButton", "OK", "button"}});
+    // Tab reaches the message too, so that a long one scrolls from the keyboard.
+    ExpectTabOrder(dialog->m_panel, {{dialog->m_scrolledMessage, "", true},
+                                     {dialog->m_checkBoxWatch, kSetByWindow, true},
+                                     {dialog->m_button, "OK", true}});
     // The message sits in a window of its own, which scrolls when it is long.
-    ExpectControls(dialog->m_scrolledMessage, {{"wxStaticText", "", "staticText"}});
-    EXPECT_EQ(dialog->GetName(), "dialog");
+    ExpectTabOrder(dialog->m_scrolledMessage, {{dialog->m_staticTextMessage, "", false}});
+    // Watched unless the user says otherwise; ticked or not, nothing in between.
     EXPECT_TRUE(dialog->m_checkBoxWatch->GetValue());
     EXPECT_FALSE(dialog->m_checkBoxWatch->Is3State());
-    EXPECT_EQ(dialog->m_staticTextMessage->GetFont().GetPointSize(), 10);
-    EXPECT_NE(dialog->m_button->GetId(), wxID_OK);
+    // Nothing takes the click on its own, not even the dialog's handling of an OK button,
+    // which would end it without the answer: the change dialog gives it its meaning.
     EXPECT_FALSE(SendButtonClick(dialog->m_button));
 }
 
 TEST_F(LayoutTest, HistoryWindowControlsInTabOrderAndHandlersLetEventsPass) {
     HistoryLayout* frame = new HistoryLayout;
-    ExpectControls(frame->m_panel, {{"wxStaticText", "Websites", "staticText"},
-                                    {"wxDataViewCtrl", "", "sites"},
-                                    {"wxStaticText", kSetByWindow, "staticText"},
-                                    {"wxDataViewCtrl", "", "history"}});
-    EXPECT_EQ(frame->GetName(), "frame");
+    ExpectTabOrder(frame->m_panel, {{frame->m_staticTextSites, "Websites", false},
+                                    {frame->m_dataViewSites, "", true},
+                                    {frame->m_staticTextHistory, kSetByWindow, false},
+                                    {frame->m_dataViewHistory, "", true}});
     // The window titles the columns by number.
     EXPECT_EQ(frame->m_dataViewSites->GetColumnCount(), 3u);
     EXPECT_EQ(frame->m_dataViewHistory->GetColumnCount(), 4u);

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "app/desktop.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiet_desktop.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/test_server.h"
 #include "watch/item_file.h"
@@ -19,18 +19,12 @@ namespace {
 // call so that the recording xdg-open sees the address as the desktop would get it.
 class SearchTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        saved = TheDesktop();
-        TheDesktop().beep = [this] { events.push_back("beep"); };
-        TheDesktop().openBrowser = [this](const wxString& url) {
+    SearchTest() {
+        desktop.stubs.beep = [this] { events.push_back("beep"); };
+        desktop.stubs.openBrowser = [this](const wxString& url) {
             events.push_back("browser " + url.utf8_string());
-            return saved.openBrowser(url);
+            return desktop.real.openBrowser(url);
         };
-    }
-    void TearDown() override {
-        TheDesktop() = saved;
-        GuiTest::TearDown();
     }
 
     // A dialog answer that also logs what the dialog showed and whether the main
@@ -45,8 +39,8 @@ protected:
 
     TestServer server;
     RecordingBrowser browser;
-    Desktop saved;
     std::vector<std::string> events;
+    QuietDesktop desktop;
     bool mainWindowShown = true;
 };
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/desktop.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiet_desktop.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "watch/item_file.h"
@@ -35,21 +35,13 @@ std::string NotifyCallsOnceThereIs(const std::string& expected) {
     return Contents(log);
 }
 
+// The notifications reach the server on the private bus; the rest of the desktop is quiet.
 class NotificationTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        saved = TheDesktop();
-        TheDesktop().beep = [] {};
-        TheDesktop().openBrowser = [](const wxString&) { return true; };
-    }
-    void TearDown() override {
-        TheDesktop() = saved;
-        GuiTest::TearDown();
-    }
+    NotificationTest() { desktop.stubs.notify = desktop.real.notify; }
 
     TestServer server;
-    Desktop saved;
+    QuietDesktop desktop;
 };
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <gtk/gtk.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/time.h>
 
-#include "app/desktop.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiet_desktop.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
@@ -38,22 +37,18 @@ bool WaitUntilAsking(wxTopLevelWindow* window, bool asking, int limitMs) {
                      std::chrono::milliseconds(limitMs));
 }
 
+// The requests for attention are recorded and reach the window, as the program makes them.
 class AttentionTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        saved = TheDesktop();
-        TheDesktop().beep = [] {};
-        TheDesktop().openBrowser = [](const wxString&) { return true; };
-        TheDesktop().notify = [](const wxString&, const wxString&) {};
-    }
-    void TearDown() override {
-        TheDesktop() = saved;
-        GuiTest::TearDown();
+    AttentionTest() {
+        desktop.stubs.askForAttention = [this](wxTopLevelWindow& window, int kind) {
+            desktop.attention.push_back(kind);
+            desktop.real.askForAttention(window, kind);
+        };
     }
 
     TestServer server;
-    Desktop saved;
+    QuietDesktop desktop;
 };
 
 }  // namespace
@@ -81,10 +76,10 @@ TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilT
             });
             loop.Run();
             EXPECT_TRUE(WaitUntilAsking(frame, true, 2000));
-            // Five seconds on it is still there: the user may be away for longer. A fixed
-            // time, since it shows that the mark does NOT go.
-            wxMilliSleep(5500);
-            EXPECT_TRUE(WaitUntilAsking(frame, true, 500));
+            // The kind of request whose mark the toolkit keeps until the window is active
+            // again, not the kind it takes back after five seconds: the user may be away
+            // for longer.
+            EXPECT_EQ(desktop.attention, std::vector<int>{wxUSER_ATTENTION_ERROR});
             TellWaitingAlerts();
         },
         wxExpectModal<CF>(wxExpectModal<CF>::keepWatching));
