@@ -7,10 +7,10 @@
 
 #include "app/main_frame.h"
 #include "app/message_table.h"
-#include "net/large_blocks.h"
 #include "ui/display_text.h"
 #include "watch/folder_lock.h"
 #include "watch/front_requests.h"
+#include "watch/large_blocks.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/dialog_watch.h"
-#include "net/data_files.h"
 #include "res/varn_icon.h"
 #include "ui/display_text.h"
 #include "ui/placement.h"
 #include "varnwatch_version.h"
+#include "watch/data_files.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
 

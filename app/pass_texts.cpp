@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/main_frame.h"
-#include "net/easy_handle.h"
+#include "net/download_limits.h"
 #include "net/page_batch.h"
 #include "ui/display_text.h"
 #include "watch/search_pass.h"

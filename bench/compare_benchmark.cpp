@@ -13,9 +13,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bench/listing_page.h"
-#include "bench/pass_steps.h"
+#include "tests/support/reference_compare.h"
 #include "watch/page_compare.h"
 #include "watch/site_check.h"
 
@@ -28,6 +29,16 @@ struct Fixture {
     std::string stored;
 };
 
+using Compare = std::optional<SiteCheck> (*)(std::string page, std::string_view stored,
+                                             bool newSite);
+
+// The benchmarks' pages hold no frameset: a comparison always comes of them.
+SiteCheck Compared(Compare compare, std::string page, std::string_view stored, bool newSite) {
+    std::optional<SiteCheck> check = compare(std::move(page), stored, newSite);
+    if (!check) std::abort();
+    return std::move(*check);
+}
+
 // The page, and its item file as the first pass over the page with `storedSeed` left it.
 const Fixture& PageWithFile(uint32_t storedSeed) {
     static std::string page = GenerateListingPage(kPageBytes);
@@ -36,18 +47,11 @@ const Fixture& PageWithFile(uint32_t storedSeed) {
     if (it == fixtures.end()) {
         const std::string earlier = GenerateListingPage(kPageBytes, storedSeed);
         it = fixtures
-                 .emplace(storedSeed, Fixture{page, CompareAsThePassDoes(earlier, "", true).bytes})
+                 .emplace(storedSeed,
+                          Fixture{page, Compared(CompareStepByStep, earlier, "", true).bytes})
                  .first;
     }
     return it->second;
-}
-
-using Compare = SiteCheck (*)(std::string page, const std::string& stored, bool newSite);
-
-SiteCheck CompareInThePage(std::string page, const std::string& stored, bool newSite) {
-    std::optional<SiteCheck> check = ComparePage(std::move(page), stored, newSite);
-    if (!check) std::abort();
-    return std::move(*check);
 }
 
 void CompareWith(benchmark::State& state, Compare compare, uint32_t storedSeed,
@@ -58,7 +62,7 @@ void CompareWith(benchmark::State& state, Compare compare, uint32_t storedSeed,
         // The page arrives in memory of its own, as a download leaves it.
         std::string page = fixture.page;
         state.ResumeTiming();
-        SiteCheck check = compare(std::move(page), fixture.stored, false);
+        SiteCheck check = Compared(compare, std::move(page), fixture.stored, false);
         const bool same = check.bytes == fixture.stored;
         benchmark::DoNotOptimize(same);
         state.PauseTiming();
@@ -74,18 +78,16 @@ void CompareWith(benchmark::State& state, Compare compare, uint32_t storedSeed,
 // The pass's steps one after the other: the scanner copies each item out of the page,
 // and the new file and the list of stored lines are memory of their own.
 void BM_StepByStepUnchangedPage(benchmark::State& state) {
-    CompareWith(state, CompareAsThePassDoes, 20240611, false);
+    CompareWith(state, CompareStepByStep, 20240611, false);
 }
 void BM_StepByStepChangedPage(benchmark::State& state) {
-    CompareWith(state, CompareAsThePassDoes, 7, true);
+    CompareWith(state, CompareStepByStep, 7, true);
 }
 // All in one, in the page's own memory.
 void BM_InPageUnchangedPage(benchmark::State& state) {
-    CompareWith(state, CompareInThePage, 20240611, false);
+    CompareWith(state, ComparePage, 20240611, false);
 }
-void BM_InPageChangedPage(benchmark::State& state) {
-    CompareWith(state, CompareInThePage, 7, true);
-}
+void BM_InPageChangedPage(benchmark::State& state) { CompareWith(state, ComparePage, 7, true); }
 
 }  // namespace
 

@@ -16,11 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "bench/listing_page.h"
-#include "bench/pass_steps.h"
-#include "net/large_blocks.h"
+#include "tests/support/reference_compare.h"
+#include "watch/large_blocks.h"
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
 
@@ -79,10 +80,10 @@ int main(int argc, char** argv) {
         size_t newBytes = 0;
         bool same = false;
         if (stepByStep) {
-            const SiteCheck check =
-                CompareAsThePassDoes(std::move(page.bytes), stored.bytes, false);
-            newBytes = check.bytes.size();
-            same = check.bytes == stored.bytes;
+            const std::optional<SiteCheck> check =
+                CompareStepByStep(std::move(page.bytes), stored.bytes, false);
+            newBytes = check->bytes.size();
+            same = check->bytes == stored.bytes;
         } else {
             const std::optional<SiteCheck> check =
                 ComparePage(std::move(page.bytes), stored.bytes, false);

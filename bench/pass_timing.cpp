@@ -36,8 +36,9 @@
 #include <tuple>
 #include <vector>
 
-#include "net/large_blocks.h"
 #include "net/page_batch.h"
+#include "watch/data_files.h"
+#include "watch/large_blocks.h"
 #include "watch/search_pass.h"
 
 namespace {
@@ -144,7 +145,9 @@ double TimedPass(const std::vector<std::string>& sites, bool sequential) {
     const PageBatchFetcher oneByOne = [](const std::vector<std::string>& addresses,
                                          const std::vector<PageValidators>& known,
                                          const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{kDownloadTimeoutSeconds, 1}, {}, arrived, known);
+        BatchSettings settings{kDownloadTimeoutSeconds, 1};
+        settings.cookieFile = kCookieFile;
+        FetchPages(addresses, settings, {}, arrived, known);
     };
     const PassResult result =
         RunSearchPass(sites, sequential ? oneByOne : DownloadPages({}), observer);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/listing_page.h"
-#include "net/page_scanner.h"
+#include "tests/support/page_scanner.h"
 
 namespace {
 

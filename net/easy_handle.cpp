@@ -39,9 +39,9 @@ EasyHandle::EasyHandle(long timeoutSeconds) : m_state(std::make_unique<State>())
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_state->errorBuffer);
     curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
-    // Naming a cookie file switches the cookie engine on, so cookies set during a
-    // redirect chain come back on the next hop; a missing file is not an error.
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, kCookieFile);
+    // An empty cookie file name switches the cookie engine on without reading a file, so
+    // cookies set during a redirect chain come back on the next hop.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyHandle::AppendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &m_state->body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &EasyHandle::WatchHeader);
@@ -79,10 +79,6 @@ bool EasyHandle::SetAddress(const std::string& address) {
 void EasyHandle::SetCookies(const std::vector<std::string>& cookies) {
     CURL* handle = m_state->handle;
     if (handle == nullptr) return;
-    // No file stays named, but the cookie engine stays on, so that cookies set during
-    // a redirect chain come back on the next hop.
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
-    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
     for (const std::string& cookie : cookies) {
         curl_easy_setopt(handle, CURLOPT_COOKIELIST, cookie.c_str());
     }
@@ -229,4 +225,3 @@ size_t EasyHandle::WatchHeader(char* data, size_t size, size_t count, void* stat
     }
     return bytes;
 }
-

@@ -1,6 +1,7 @@
 // One libcurl easy handle together with what must live as long as it: the header list,
 // the error buffer and the body it receives. Every download of the program is set up
-// here, the same way, so that a page comes down alike whoever fetches it.
+// here, the same way, so that a page comes down alike whoever fetches it. Only net/
+// includes this: it brings libcurl's types.
 #pragma once
 
 #include <curl/curl.h>
@@ -10,16 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "net/data_files.h"
+#include "net/download_limits.h"
 #include "net/page_validators.h"
 #include "varnwatch_version.h"
-
-// The most bytes a page may have. Bigger answers, or endless ones, are stopped and
-// count as failed, so that no server can make a pass take all the memory there is.
-constexpr size_t kMaxPageBytes = 64 * 1024 * 1024;
-
-// The most redirects one download follows; a longer chain, or a loop, fails.
-constexpr long kMaxRedirects = 20;
 
 // Who asks, and in which languages the user reads: sent with every request, so that a
 // server can tell the program's requests apart and answer in German where it can.
@@ -30,7 +24,7 @@ class EasyHandle {
 public:
     // A handle with every option a download needs, in this order: the time-out for the
     // whole transfer, redirects included; the error buffer; no headers in the body; the
-    // cookie engine reading "C.TXT" from the working directory (never written back);
+    // cookie engine, without cookies until SetCookies gives some (none is written back);
     // the body appended to Body(); the header lines of the answers read as they come
     // (see StoppedAtNotModifiedWithBody); redirects followed, at most kMaxRedirects and only
     // to http and https; every content encoding libcurl knows asked for and decoded; no
@@ -47,8 +41,8 @@ public:
     // False, and nothing is set, for an address libcurl cannot take: one with a zero
     // byte in it would be cut short there.
     bool SetAddress(const std::string& address);
-    // Starts from these cookies (lines as CookiesOfFile gives them) instead of reading
-    // the cookie file. Cookies the transfer receives stay its own, as with the file.
+    // Starts from these cookies (lines as CookiesOfFile gives them). Cookies the transfer
+    // receives stay its own.
     void SetCookies(const std::vector<std::string>& cookies);
     // Hands the body to `receive` (with `target`) instead of appending it to Body().
     void SetBodyReceiver(curl_write_callback receive, void* target);

@@ -13,6 +13,7 @@
 #include "net/easy_handle.h"
 #include "net/request_address.h"
 #include "net/transfer_queue.h"
+#include "net/transfer_report.h"
 
 namespace {
 
@@ -135,9 +136,8 @@ public:
         outcome.finalAddress = m_handle.FinalAddress();
         // Whatever a broken server sent along with it, "not modified" brings no page.
         if (m_handle.StoppedAtNotModifiedWithBody()) result = CURLE_OK;
-        const TransferReport report = m_handle.get() != nullptr
-                                          ? ReportOf(m_handle.get(), result)
-                                          : TransferReport{result};
+        const TransferReport report =
+            m_handle.get() != nullptr ? ReportOf(m_handle.get(), result) : TransferReport{result};
         if (result == CURLE_OK && report.status == 304 && m_askedIfChanged) {
             outcome.notModified = true;
         } else {
@@ -212,7 +212,8 @@ public:
           m_told(addresses.size(), false),
           m_slots(std::max<size_t>(settings.maxTransfers, 1)),
           // Read once for the batch rather than once for every transfer.
-          m_cookies(CookiesOfFile(kCookieFile)),
+          m_cookies(settings.cookieFile.empty() ? std::vector<std::string>()
+                                                : CookiesOfFile(settings.cookieFile.c_str())),
           m_requests(addresses),
           m_resolve(settings.resolve),
           m_queue(m_requests.hosts, settings.maxPerHost) {

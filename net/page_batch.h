@@ -32,6 +32,9 @@ struct BatchSettings {
     size_t maxPerHost = 6;
     // How many of the transfers fetched once more run together.
     size_t retryTransfers = 4;
+    // The cookies every transfer starts from, read from this file once, when the batch
+    // begins, and never written; none when it is "" or there is no such file.
+    std::string cookieFile{};
 
     // Only tests set these two, so that they reach their own servers without the
     // machine's name service or certificate store. Host names with the address each
@@ -54,8 +57,9 @@ using PageArrival = std::function<void(size_t index, FetchResult result)>;
 // would have come down in time: a transfer that timed out with its page coming in, or
 // that was stopped because the batch held too much, is fetched once more after the
 // others, settings.retryTransfers at a time. One that never sent any of its page is not,
-// so a dead site costs one time-out. The cookie file is read once, when the batch
-// begins: every transfer starts from its cookies and keeps those it receives to itself.
+// so a dead site costs one time-out. The cookie file (settings.cookieFile) is read once,
+// when the batch begins: every transfer starts from its cookies and keeps those it
+// receives to itself.
 // `whileWaiting`, when set, is called about every 50 ms while transfers are under way.
 //
 // Where `known` holds validators for an address (at its index), the request asks for

@@ -1,7 +1,8 @@
-// A page's items found in its marked blocks (markup_blocks.h): the same items that
-// FindNextItem hands out, as offsets. Whether a '>' or '<' counts depends only on which
-// of the two stood last before it, and that is carried through a block by an addition,
-// so the blank gaps between tags cost no step of their own and an item a few.
+// A page's items found in its marked blocks (markup_blocks.h), as offsets: the trimmed
+// text between a '>' and the next '<', where it is not blank. Whether a '>' or '<'
+// counts depends only on which of the two stood last before it, and that is carried
+// through a block by an addition, so the blank gaps between tags cost no step of their
+// own and an item a few.
 #pragma once
 
 #include <bit>

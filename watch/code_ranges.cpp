@@ -78,13 +78,3 @@ bool CodeRangeFinder::OpensAt(size_t lt, std::pair<size_t, size_t>& range) {
     }
     return true;
 }
-
-std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page) {
-    std::vector<std::pair<size_t, size_t>> ranges;
-    CodeRangeFinder finder(page);
-    std::pair<size_t, size_t> range;
-    for (size_t at = page.find('<'); at != npos; at = page.find('<', at + 1)) {
-        if (finder.OpensAt(at, range)) ranges.push_back(range);
-    }
-    return ranges;
-}

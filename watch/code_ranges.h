@@ -8,17 +8,15 @@
 #include <utility>
 #include <vector>
 
-// Byte ranges [begin, end) of the page, in page order: each from the '<' of an opening
-// script, style or noscript tag (names in any letter case) to the '<' of the closing
-// tag of the same name, or to the end of the page when there is none. Quoted values in
-// the opening tag may hold '>'; the content ends at the first closing tag, whatever
-// quotes stand in the code. Comments are skipped.
-std::vector<std::pair<size_t, size_t>> CodeRanges(std::string_view page);
-
-// The same ranges found while the page is read from front to back by someone else, who
-// hands over its '<' in page order: every '<' followed by '!', 's' or 'n' (in any case)
-// at least. The page's bytes from each '<' on must be as they came; behind it they may
-// have changed. A letter's case changes nothing.
+// Finds the ranges of code while the page is read from front to back by someone else,
+// who hands over its '<' in page order: every '<' followed by '!', 's' or 'n' (in any
+// case) at least. A range is a byte range [begin, end) of the page, from the '<' of an
+// opening script, style or noscript tag (names in any letter case) to the '<' of the
+// closing tag of the same name, or to the end of the page when there is none. Quoted
+// values in the opening tag may hold '>'; the content ends at the first closing tag,
+// whatever quotes stand in the code. Comments are skipped. The page's bytes from each
+// '<' on must be as they came; behind it they may have changed. A letter's case changes
+// nothing.
 class CodeRangeFinder {
 public:
     explicit CodeRangeFinder(std::string_view page) : m_page(page) {}

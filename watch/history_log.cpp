@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "net/download_limits.h"
 #include "watch/durable_write.h"
 #include "watch/line_file.h"
 #include "watch/posix_io.h"
@@ -17,9 +18,10 @@
 
 namespace {
 
-// At most this much of the end of the file is read for the window: a file made far
-// larger by hand must not hold the window or its memory.
-constexpr off_t kMaxReadBytes = 64 * 1024 * 1024;
+// At most this much of the end of the file is read for the window, no more than of any
+// file the program reads (ReadFileBytes): a file made far larger by hand must not hold
+// the window or its memory.
+constexpr off_t kMaxReadBytes = static_cast<off_t>(kMaxPageBytes);
 
 // Reads `size` bytes from `offset`, or fewer if the file ends first.
 bool ReadAt(int fd, off_t offset, size_t size, std::string& bytes) {

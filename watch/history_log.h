@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/data_files.h"
+#include "watch/data_files.h"
 
 // The file keeps the newest kHistoryKeptLines; it is cut back to them whenever an
 // append takes it past kHistoryMaxLines, so that it is not rewritten on every pass.

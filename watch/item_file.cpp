@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "net/ascii_case.h"
-#include "net/data_files.h"
+#include "watch/data_files.h"
 #include "watch/durable_write.h"
-#include "watch/text_hash.h"
 #include "watch/posix_io.h"
 #include "watch/shown_address.h"
+#include "watch/text_hash.h"
 
 namespace {
 
@@ -76,4 +76,34 @@ bool TakeOverOldItemFile(const std::string& address, std::string& error) {
     }
     error = ErrnoText("can't rename the older item file of the site to", newName);
     return false;
+}
+
+void ItemFile::Append(char flag, std::string_view text) {
+    m_bytes += flag;
+    m_bytes += text;
+    m_bytes += '\n';
+}
+
+std::vector<ItemLine> ItemFile::LinesForItemsWindow() const {
+    std::vector<ItemLine> lines;
+    LineCursor cursor(m_bytes);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(LineForItemsWindow(line));
+    return lines;
+}
+
+std::optional<std::string_view> ItemFile::LineAt(size_t position) const {
+    LineCursor cursor(m_bytes);
+    std::string_view line;
+    for (size_t at = 0; at <= position; ++at) {
+        if (!cursor.Next(line)) return std::nullopt;
+    }
+    return line;
+}
+
+void ItemFile::SetFlag(std::string_view line, char flag) {
+    m_bytes[static_cast<size_t>(line.data() - m_bytes.data())] = flag;
+}
+
+bool ItemFile::Write(const std::string& path, std::string& error) const {
+    return WriteFileAtomically(path, m_bytes, error);
 }

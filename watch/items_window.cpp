@@ -31,12 +31,13 @@ SS::SS(FR* frame, const wxString& address)
     // No pass runs while this window opens: the renaming is this thread's alone.
     std::string renameError;
     if (!TakeOverOldItemFile(site, renameError)) wxLogError("%s", BytesToDisplay(renameError));
-    LineFileContent content = ReadLineFile(m_siteFile);
+    FileBytes content = ReadFileBytes(m_siteFile);
     if (content.status == LineFileStatus::unreadable)
         wxLogError("%s", BytesToDisplay(content.error));
     if (content.status != LineFileStatus::ok) return;
     m_fileRead = true;
-    m_lines = std::move(content.lines);
+    m_file = ItemFile(std::move(content.bytes));
+    m_lines = m_file.LinesForItemsWindow();
 
     FillList();
 }
@@ -44,9 +45,9 @@ SS::SS(FR* frame, const wxString& address)
 void SS::FillList() {
     wxArrayString items;
     items.reserve(m_lines.size());
-    for (const std::string& line : m_lines) {
-        // Shown as the user reads it; the file keeps its bytes (m_lines).
-        items.push_back(ItemToDisplay(ItemLineForItemsWindow(line).text));
+    for (const ItemLine& line : m_lines) {
+        // Shown as the user reads it; the file keeps its bytes (m_file).
+        items.push_back(ItemToDisplay(line.text));
     }
     // One measured row stands for all: a page of tens of thousands of items shows at once.
     UseUniformRows(m_checkListItems);
@@ -56,7 +57,7 @@ void SS::FillList() {
     m_checkListItems->Freeze();
     m_checkListItems->Append(items);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (ItemLineForItemsWindow(m_lines[i]).watched()) m_checkListItems->Check(i);
+        if (m_lines[i].watched()) m_checkListItems->Check(i);
     }
     m_checkListItems->Thaw();
 }
@@ -64,17 +65,13 @@ void SS::FillList() {
 SS::~SS() {
     m_frame->Enable(true);
     if (m_fileRead) {
-        std::vector<std::string> lines = m_lines;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const char flag = m_checkListItems->IsChecked(i) ? '1' : '0';
-            if (lines[i].empty()) {
-                lines[i] = std::string(1, flag);
-            } else {
-                lines[i][0] = flag;
-            }
+        ItemFile ticked;
+        ticked.Reserve(m_file.Bytes().size());
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            ticked.Append(m_checkListItems->IsChecked(i) ? '1' : '0', m_lines[i].text);
         }
         std::string error;
-        if (!WriteLineFileAtomically(m_siteFile, lines, error)) {
+        if (!ticked.Write(m_siteFile, error)) {
             wxLogError("%s", BytesToDisplay(error));
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/items_window_layout.h"
+#include "watch/item_file.h"
 
 class FR;
 
@@ -22,8 +23,9 @@ private:
     void OnCharHook(wxKeyEvent& event);
 
     FR* m_frame;
-    std::string m_siteFile;            // the item file's name
-    std::vector<std::string> m_lines;  // the file's lines as read, flag byte included
+    std::string m_siteFile;         // the item file's name
+    ItemFile m_file;                // the file as read
+    std::vector<ItemLine> m_lines;  // its lines as the window reads them
     // Only a file that was read is written back: a missing file stays missing (the
     // site is still new to the search pass) and an unreadable one stays untouched.
     bool m_fileRead = false;

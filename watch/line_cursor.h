@@ -6,10 +6,12 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "net/byte_search.h"
+#include "watch/byte_search.h"
 
 class LineCursor {
 public:
@@ -28,21 +30,13 @@ public:
         return true;
     }
 
-    // Hands out the next line when it is one byte (a flag) followed by `text`, which
-    // holds no line break, and ends with a line feed: the line of an unchanged item,
-    // taken without looking for its end.
-    bool NextIfFlagAnd(std::string_view text, std::string_view& line) {
-        const size_t left = m_text.size() - m_at;
-        if (left < text.size() + 2) return false;
-        const char* const begin = m_text.data() + m_at;
-        if (begin[0] == '\n' || begin[0] == '\r' || begin[1 + text.size()] != '\n' ||
-            !byte_search::SameBytes(begin + 1, text.data(), text.size())) {
-            return false;
-        }
-        line = std::string_view(begin, text.size() + 1);
-        m_at += text.size() + 2;
-        return true;
+    // The text from the next line on, and a step past its first `bytes`, for a reader
+    // that knows where a line it recognises ends without looking for a line break. The
+    // step must end where a line begins.
+    std::string_view Rest() const {
+        return std::string_view(m_text.data() + m_at, m_text.size() - m_at);
     }
+    void Skip(size_t bytes) { m_at += bytes; }
 
 private:
     static constexpr size_t kWindowBytes = 64;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "watch/durable_write.h"
@@ -26,6 +27,13 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     const std::vector<std::string_view> views = SplitLineViews(bytes);
     return std::vector<std::string>(views.begin(), views.end());
 }
+
+namespace {
+
+// Why a file over the limit is not read.
+std::string TooLarge() { return "larger than " + std::to_string(kMaxPageMegabytes) + " MB"; }
+
+}  // namespace
 
 FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
     FileBytes content;
@@ -49,7 +57,7 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
     if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
     if (S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
-    if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refuse("larger than 64 MB");
+    if (info.st_size > static_cast<off_t>(kMaxPageBytes)) return refuse(TooLarge());
     // Straight into the string, with one byte more than the file's size: a file that
     // grows while it is read goes on below, up to the limit.
     const size_t expected = static_cast<size_t>(info.st_size);
@@ -67,12 +75,12 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
         have += static_cast<size_t>(got);
     }
     bytes.resize(have);
-    if (bytes.size() > kMaxFileBytes) return refuse("larger than 64 MB");
+    if (bytes.size() > kMaxPageBytes) return refuse(TooLarge());
     char buffer[65536];
     while (have > expected) {  // until the end of what it grew by
         // One byte more than allowed tells a file that grew past the limit from one
         // that ends exactly there.
-        const size_t room = kMaxFileBytes + 1 - bytes.size();
+        const size_t room = kMaxPageBytes + 1 - bytes.size();
         const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (got == 0) break;
         if (got < 0) {
@@ -80,7 +88,7 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
             return refuse(std::strerror(errno));
         }
         bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > kMaxFileBytes) return refuse("larger than 64 MB");
+        if (bytes.size() > kMaxPageBytes) return refuse(TooLarge());
     }
     ::close(fd);
     content.status = LineFileStatus::ok;
@@ -91,7 +99,7 @@ FileBytes ReadFileBytes(const std::string& path, std::string reuse) {
 bool IsReadableFile(const std::string& path) {
     struct stat info;
     return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0 &&
-           S_ISREG(info.st_mode) && info.st_size <= static_cast<off_t>(kMaxFileBytes) &&
+           S_ISREG(info.st_mode) && info.st_size <= static_cast<off_t>(kMaxPageBytes) &&
            ::access(path.c_str(), R_OK) == 0;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/download_limits.h"
+
 enum class LineFileStatus { ok, missing, unreadable };
 
 struct FileBytes {
@@ -25,18 +27,16 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // The same lines as views into `bytes`, for reading a large file without a copy of each.
 std::vector<std::string_view> SplitLineViews(std::string_view bytes);
 
-// The most bytes read from one file, as much as one page may have: a larger file is
-// unreadable rather than a reason to run out of memory.
-inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
-
 // A path with a zero byte in it names no file that can exist: it reads as missing.
 // Only a regular file (links followed) is read; anything else (a FIFO, a device, a
 // folder) is unreadable at once instead of blocking or reading for ever, and so is a
-// file of more than kMaxFileBytes. The bytes are read into `reuse`'s memory, so a caller
-// that reads many files keeps one buffer instead of mapping fresh memory for each.
+// file of more than kMaxPageBytes: no file the program writes is larger than the page
+// it was made from, and a larger one is no reason to run out of memory. The bytes are
+// read into `reuse`'s memory, so a caller that reads many files keeps one buffer instead
+// of mapping fresh memory for each.
 FileBytes ReadFileBytes(const std::string& path, std::string reuse = {});
 // Whether ReadFileBytes would find a file to read at `path`, without reading it: a
-// regular file (links followed) of at most kMaxFileBytes that may be read.
+// regular file (links followed) of at most kMaxPageBytes that may be read.
 bool IsReadableFile(const std::string& path);
 LineFileContent ReadLineFile(const std::string& path);
 

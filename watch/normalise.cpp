@@ -5,22 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "net/ascii_case.h"
-#include "net/byte_search.h"
+#include "watch/byte_search.h"
 #include "watch/move_back.h"
 
 namespace {
-
-// The letters 'A' to 'Z' of a word of eight bytes lowered; no byte is looked at alone.
-uint64_t LowerWord(uint64_t word) {
-    using byte_search::kLowBits;
-    using byte_search::kOnes;
-    const uint64_t low = word & kLowBits;
-    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: at least 'A'
-    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'
-    const uint64_t upper = fromA & ~pastZ & ~word & ~kLowBits;
-    return word | (upper >> 2);  // 0x80 >> 2 is the bit between 'A' and 'a'
-}
 
 struct Entity {
     std::string_view tail;  // what follows the '&'
@@ -182,35 +170,6 @@ char* DecodeInto(char* to, const char* from, const char* end) {
 
 }  // namespace
 
-void LowerAsciiLetters(std::string& text) { LowerAsciiLetters(text.data(), text.size()); }
-
-void LowerAsciiLetters(char* text, size_t size) {
-    char* const end = text + size;
-    for (; end - text >= 8; text += 8) {
-        uint64_t word;
-        std::memcpy(&word, text, sizeof word);
-        word = LowerWord(word);
-        std::memcpy(text, &word, sizeof word);
-    }
-    for (; text < end; ++text) *text = LowerAsciiLetter(*text);
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    size_t at = text.find(from);
-    if (at == std::string::npos) return;
-    std::string result;
-    result.reserve(text.size());
-    size_t done = 0;
-    for (; at != std::string::npos; at = text.find(from, done)) {
-        result.append(text, done, at - done);
-        result.append(to);
-        done = at + from.size();
-    }
-    result.append(text, done, std::string::npos);
-    text.swap(result);
-}
-
 size_t NormaliseInto(char* to, const char* from, size_t size) {
     const char* const end = from + size;
     // Most items hold none of what the steps look for.
@@ -246,13 +205,4 @@ size_t NormaliseMarkedInto(char* to, const char* from, size_t size, uint64_t mar
     char* const written =
         room ? DecodeInto<true>(to, from, end, nextMarked) : DecodeInto(to, from, end, nextMarked);
     return static_cast<size_t>(written - to);
-}
-
-void NormaliseInPlace(std::string& item) {
-    item.resize(NormaliseInto(item.data(), item.data(), item.size()));
-}
-
-std::string NormaliseItem(std::string item) {
-    NormaliseInPlace(item);
-    return item;
 }

@@ -3,22 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-// Lowers 'A' to 'Z' only; every other byte, letters with diacritics included, stays.
-void LowerAsciiLetters(std::string& text);
-void LowerAsciiLetters(char* text, size_t size);
-
-// Replaces every occurrence of `from`, resuming behind each inserted text, so that
-// text just inserted is never examined again.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
-
-// Line breaks removed, a few entities decoded and the Windows-1252 capital U umlaut
-// turned into "U", in a fixed order (so "&amp;lt;" ends as "<").
-std::string NormaliseItem(std::string item);
-void NormaliseInPlace(std::string& item);
-// Writes the normal form of the `size` bytes at `from` to `to`, and returns its length,
+// The normal form of an item: its line breaks removed, a few entities decoded and the
+// Windows-1252 capital U umlaut turned into "U", in a fixed order (so "&amp;lt;" ends as
+// "<"). Writes the normal form of the `size` bytes at `from` to `to`, and returns its length,
 // which is never more than `size`. `to` may be `from`, or lie before it in the same
 // buffer: nothing is written ahead of what was read.
 size_t NormaliseInto(char* to, const char* from, size_t size);

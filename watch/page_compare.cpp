@@ -5,7 +5,7 @@
 
 #include "watch/block_items.h"
 #include "watch/code_ranges.h"
-#include "watch/line_cursor.h"
+#include "watch/item_file.h"
 #include "watch/markup_blocks.h"
 #include "watch/move_back.h"
 #include "watch/normalise.h"
@@ -43,8 +43,9 @@ uint64_t ItemBits(uint64_t block, uint64_t before, size_t base, size_t begin, si
 // Most items are short and lie in the block that ends them and the one before: what
 // normalising looks for is then known from the blocks' marks, and the many items that
 // hold none of it are just moved.
-size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end, const MarkupBlock& block,
-                     const MarkupBlock& before, size_t base, size_t pageSize) {
+size_t NormaliseBlockItem(char* to, const char* text, size_t begin, size_t end,
+                          const MarkupBlock& block, const MarkupBlock& before, size_t base,
+                          size_t pageSize) {
     const size_t size = end - begin;
     if (size > kMarkupBlockBytes || begin + kMarkupBlockBytes < base) {
         return NormaliseInto(to, text + begin, size);
@@ -75,7 +76,7 @@ size_t NormaliseItem(char* to, const char* text, size_t begin, size_t end, const
 std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFile, bool newSite) {
     SiteCheck check;
     SiteChecker checker(check, newSite);
-    LineCursor storedLines(storedFile);
+    ItemFile::Reader storedLines(storedFile);
     CodeRangeFinder codeFinder(page);
     CodeRangeCursor code;
     BlockItemFinder items;
@@ -92,18 +93,19 @@ std::optional<SiteCheck> ComparePage(std::string page, std::string_view storedFi
     auto store = [&](size_t textStart, size_t begin, size_t end) {
         const bool inCode = code.Contains(textStart);
         char* const itemLine = text + written;
+        char* const itemText = itemLine + ItemFile::kTextOffset;
         const size_t length =
-            NormaliseItem(itemLine + 1, text, begin, end, block, before, base, page.size());
-        const std::string_view normalised(itemLine + 1, length);
+            NormaliseBlockItem(itemText, text, begin, end, block, before, base, page.size());
+        const std::string_view normalised(itemText, length);
         std::string_view storedLine;
+        char flag;
         if (storedLines.NextIfFlagAnd(normalised, storedLine)) {
-            itemLine[0] = checker.Unchanged(storedLine);
+            flag = checker.Unchanged(storedLine);
         } else {
             if (!storedLines.Next(storedLine)) storedLine = {};
-            itemLine[0] = checker.Judge(storedLine, inCode, normalised, written);
+            flag = checker.Judge(storedLine, inCode, normalised);
         }
-        itemLine[1 + length] = '\n';
-        written += length + 2;
+        written += ItemFile::CloseLine(itemLine, flag, length);
     };
     for (; base < page.size(); base += kMarkupBlockBytes) {
         before = block;

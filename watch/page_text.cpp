@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "net/easy_handle.h"
+#include "net/download_limits.h"
 #include "watch/content_type.h"
 #include "watch/wide_text.h"
 

@@ -12,13 +12,14 @@
 #include <utility>
 
 #include "watch/compare_worker.h"
+#include "watch/data_files.h"
 #include "watch/durable_write.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 #include "watch/page_compare.h"
-#include "watch/validator_file.h"
 #include "watch/page_text.h"
 #include "watch/shown_address.h"
+#include "watch/validator_file.h"
 
 namespace {
 
@@ -399,7 +400,9 @@ PageBatchFetcher DownloadPages(std::function<void()> whileWaiting) {
     return [whileWaiting = std::move(whileWaiting)](const std::vector<std::string>& addresses,
                                                     const std::vector<PageValidators>& known,
                                                     const PageArrival& arrived) {
-        FetchPages(addresses, BatchSettings{}, whileWaiting, arrived, known);
+        BatchSettings settings;
+        settings.cookieFile = kCookieFile;
+        FetchPages(addresses, settings, whileWaiting, arrived, known);
     };
 }
 

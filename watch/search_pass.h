@@ -51,7 +51,8 @@ using PageBatchFetcher =
                        const std::vector<PageValidators>& known, const PageArrival& arrived)>;
 
 // Downloads as the program does: 5 seconds a site, up to 64 at a time, the addresses
-// exactly as listed; `whileWaiting` is called regularly until the last one is in.
+// exactly as listed, with the cookies of kCookieFile; `whileWaiting` is called regularly
+// until the last one is in.
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting);
 
 // Whether a pass is given the whole list, or some of its sites only.

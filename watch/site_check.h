@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "net/byte_search.h"
+#include "watch/byte_search.h"
 #include "watch/item_file.h"
 
 // A watched position whose text is no longer in its stored line.
@@ -39,11 +38,6 @@ struct SiteCheck {
     std::string bytes;
     ChangeList changes;
     size_t items = 0;  // the lines of `bytes`, one a position
-
-    // Sets the flag of the position the user was asked about.
-    void Answer(bool keepWatching);
-
-    size_t askedFlag = std::string::npos;  // where that flag stands in `bytes`
 };
 
 // Decides, position after position, what becomes of each item of a page: the flag it is
@@ -54,17 +48,16 @@ public:
 
     // Judges the next position's normalised item against its stored line ("" where none
     // is stored, which counts as the line "1", or "0" for an item in code). Returns the
-    // flag to store; `flagAt` is where that flag will stand in the new file.
-    char Judge(std::string_view storedLine, bool inCode, std::string_view normalised,
-               size_t flagAt) {
+    // flag to store.
+    char Judge(std::string_view storedLine, bool inCode, std::string_view normalised) {
         const size_t position = m_position++;
-        const ItemLine stored = ItemLineForPass(storedLine, inCode ? '0' : '1');
+        const ItemLine stored = ItemFile::LineForPass(storedLine, inCode ? '0' : '1');
         // The whole stored line is searched, flag included (an empty line as the flag it
         // takes): an item that is part of the old text does not count as changed.
         const std::string_view line =
             storedLine.empty() ? std::string_view(&stored.flag, 1) : storedLine;
         if (!m_newSite && stored.watched() && !InStoredLine(line, stored.text, normalised)) {
-            Record(position, stored.text, normalised, flagAt);
+            Record(position, stored.text, normalised);
         }
         return stored.flag;
     }
@@ -103,16 +96,5 @@ private:
                 return line.find(item) != std::string_view::npos;
         }
     }
-    void Record(size_t position, std::string_view before, std::string_view now, size_t flagAt);
+    void Record(size_t position, std::string_view before, std::string_view now);
 };
-
-// Hands out the page's raw items in order until it returns false, and tells for each
-// whether it stands in code (a script or style) rather than in the page's text.
-using NextItem = std::function<bool(std::string& item, bool& inCode)>;
-
-// A new site (no item file yet) has no changes. A position without a stored line, on a
-// new site or beyond the stored ones, starts watched, unless its item stands in code:
-// then it starts unwatched, and so is no change either. `expectedBytes` is room to make
-// for the new file at once (the page's size will do: its items take less).
-SiteCheck CheckSiteItems(const std::vector<std::string_view>& storedLines, const NextItem& nextItem,
-                         bool newSite, size_t expectedBytes = 0);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/support/recording_pass_observer.h"
 #include "tests/support/temp_dir_test.h"
+#include "watch/page_compare.h"
 
 namespace {
 
@@ -48,6 +50,20 @@ TEST_F(AlertsTest, AnswerLandsOnlyWhileTheLineHoldsTheTextShown) {
         EXPECT_EQ(ReadBytes("site.txt"), c.file == c.after ? c.file : c.after) << c.what;
         EXPECT_TRUE(error.empty()) << c.what;
     }
+}
+
+TEST_F(AlertsTest, TheAnswerSetsTheAskedFlagInTheFileThePassStored) {
+    std::optional<SiteCheck> check =
+        ComparePage("<p>Hello <b>World</b></p><i>Neu</i>", "1hello\n1welt\n", false);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->bytes, "1hello\n1world\n1neu\n");
+    ASSERT_EQ(check->changes.listed.size(), 2u);
+    EXPECT_EQ(check->changes.listed[0], (ItemChange{1, "welt", "world"}));
+    WriteBytes("site.txt", check->bytes);
+    std::string error;
+    EXPECT_EQ(ApplyAnswer(ChangeAlert{"site", "site.txt", check->changes}, false, error),
+              AnswerOutcome::applied);
+    EXPECT_EQ(ReadBytes("site.txt"), "1hello\n0world\n1neu\n");
 }
 
 TEST_F(AlertsTest, AMissingFileStaysMissingAndAnUnreadableOneIsReported) {

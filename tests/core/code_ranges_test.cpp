@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/reference_text.h"
+
 namespace {
 
 using Ranges = std::vector<std::pair<size_t, size_t>>;

@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const Asked& asked) {
                << asked.ifModifiedSince << "]";
 }
 
-// Runs in a fresh working directory, where every transfer looks for C.TXT.
+// Runs in a fresh working directory.
 class ConditionalFetchTest : public TempDirTest {
 protected:
     void SetUp() override {

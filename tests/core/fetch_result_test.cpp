@@ -1,5 +1,5 @@
 // What a finished transfer amounts to: the page, or the reason it failed.
-#include "net/fetch_result.h"
+#include "net/transfer_report.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "tests/support/temp_dir_test.h"
 #include "watch/line_file.h"
@@ -206,9 +208,9 @@ TEST(ItemLine, PassAndItemsWindowReadTheSameLines) {
         {"x", 'x', 'x', '1', ""},
     };
     for (const Case& c : cases) {
-        const ItemLine pass = ItemLineForPass(c.line, '1');
-        const ItemLine passInCode = ItemLineForPass(c.line, '0');
-        const ItemLine window = ItemLineForItemsWindow(c.line);
+        const ItemLine pass = ItemFile::LineForPass(c.line, '1');
+        const ItemLine passInCode = ItemFile::LineForPass(c.line, '0');
+        const ItemLine window = ItemFile::LineForItemsWindow(c.line);
         EXPECT_EQ(pass.flag, c.passFlag) << c.line;
         EXPECT_EQ(passInCode.flag, c.passFlagInCode) << c.line;
         EXPECT_EQ(window.flag, c.windowFlag) << c.line;
@@ -217,6 +219,33 @@ TEST(ItemLine, PassAndItemsWindowReadTheSameLines) {
         EXPECT_EQ(window.text, c.text) << c.line;
     }
     // The odd flag is where they part: not watched by the pass, ticked in the window.
-    EXPECT_FALSE(ItemLineForPass("xghi", '1').watched());
-    EXPECT_TRUE(ItemLineForItemsWindow("xghi").watched());
+    EXPECT_FALSE(ItemFile::LineForPass("xghi", '1').watched());
+    EXPECT_TRUE(ItemFile::LineForItemsWindow("xghi").watched());
+}
+
+TEST(ItemFile, LineAtKeepsTheLineRuleAndSetFlagChangesTheFlagAlone) {
+    struct Case {
+        std::string bytes;
+        size_t position;
+        std::optional<std::string_view> line;
+        std::string flagged;  // the bytes with that line's flag set to '0'
+    };
+    const Case cases[] = {
+        {"1a\n1b\n", 1, "1b", "1a\n0b\n"},
+        {"1a\r\n1b\r\n", 1, "1b", "1a\r\n0b\r\n"},
+        {"1a\r1b\r1c", 2, "1c", "1a\r1b\r0c"},
+        {"1a\n\n1c\n", 2, "1c", "1a\n\n0c\n"},
+        {"1a\n\n1c\n", 1, "", ""},
+        {"1a\n", 1, std::nullopt, ""},
+        {"1a\r\n", 1, std::nullopt, ""},
+        {"", 0, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        ItemFile file(c.bytes);
+        const std::optional<std::string_view> line = file.LineAt(c.position);
+        ASSERT_EQ(line, c.line) << testing::PrintToString(c.bytes) << " at " << c.position;
+        if (!line || line->empty()) continue;
+        file.SetFlag(*line, '0');
+        EXPECT_EQ(file.Bytes(), c.flagged) << testing::PrintToString(c.bytes);
+    }
 }

@@ -1,5 +1,5 @@
 // Lines handed out one by one, and the list of them, against the line rule done byte by
-// byte.
+// byte; and an item file's lines as the pass takes them.
 #include "watch/line_cursor.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "watch/item_file.h"
 #include "watch/line_file.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(LineCursor, SplitsLongTextsAsTheLineRuleSaysWhateverIsTakenBetween) {
 
         // Now and then the next line is asked for as an unchanged item's, which moves
         // the cursor on without it looking for the line's end.
-        LineCursor cursor(bytes);
+        ItemFile::Reader cursor(bytes);
         Views lines;
         for (size_t next = 0;; ++next) {
             std::string_view line;
@@ -100,7 +101,7 @@ TEST(LineCursor, ViewsPointIntoTheText) {
     EXPECT_EQ(line, "third");
 }
 
-TEST(LineCursor, TakesTheLineOfAnUnchangedItemOnlyWhenItIsThatLine) {
+TEST(ItemFileReader, TakesTheLineOfAnUnchangedItemOnlyWhenItIsThatLine) {
     struct Case {
         std::string bytes;
         std::string item;
@@ -123,7 +124,7 @@ TEST(LineCursor, TakesTheLineOfAnUnchangedItemOnlyWhenItIsThatLine) {
         {"1Xbcdefghi\n", "abcdefghi", false},
     };
     for (const Case& c : cases) {
-        LineCursor cursor(c.bytes);
+        ItemFile::Reader cursor(c.bytes);
         std::string_view line = "unchanged";
         ASSERT_EQ(cursor.NextIfFlagAnd(c.item, line), c.taken) << testing::PrintToString(c.bytes);
         if (c.taken) {

@@ -110,11 +110,11 @@ TEST_F(LineFileTest, AFileOverTheLimitIsUnreadableAndOneAtTheLimitIsRead) {
     // Sparse: no disk is used for the zeros.
     WriteBytes("at-limit.txt", "");
     WriteBytes("over-limit.txt", "");
-    std::filesystem::resize_file("at-limit.txt", kMaxFileBytes);
-    std::filesystem::resize_file("over-limit.txt", kMaxFileBytes + 1);
+    std::filesystem::resize_file("at-limit.txt", kMaxPageBytes);
+    std::filesystem::resize_file("over-limit.txt", kMaxPageBytes + 1);
     const FileBytes atLimit = ReadFileBytes("at-limit.txt");
     EXPECT_EQ(atLimit.status, LineFileStatus::ok);
-    EXPECT_EQ(atLimit.bytes.size(), kMaxFileBytes);
+    EXPECT_EQ(atLimit.bytes.size(), kMaxPageBytes);
     const FileBytes over = ReadFileBytes("over-limit.txt");
     EXPECT_EQ(over.status, LineFileStatus::unreadable);
     EXPECT_NE(over.error.find("over-limit.txt"), std::string::npos) << over.error;

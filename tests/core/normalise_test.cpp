@@ -7,7 +7,8 @@
 #include <iterator>
 #include <random>
 
-#include "net/byte_search.h"
+#include "tests/support/reference_text.h"
+#include "watch/byte_search.h"
 
 TEST(NormaliseItem, DecodesInFixedOrder) {
     const std::pair<std::string, std::string> cases[] = {

@@ -16,12 +16,13 @@
 #include <optional>
 #include <thread>
 
-#include "net/easy_handle.h"
+#include "net/download_limits.h"
 #include "tests/support/fetch_description.h"
 #include "tests/support/gate.h"
 #include "tests/support/hostile_routes.h"
 #include "tests/support/temp_dir_test.h"
 #include "tests/support/test_server.h"
+#include "watch/data_files.h"
 
 namespace {
 
@@ -108,12 +109,15 @@ Batch FetchWith(const std::vector<std::string>& addresses, const BatchSettings& 
     return batch;
 }
 
+// With the cookies of C.TXT, as the pass fetches.
 Batch Fetch(const std::vector<std::string>& addresses, long timeout, size_t maxTransfers,
             const std::function<void()>& whileWaiting = {}) {
-    return FetchWith(addresses, BatchSettings{timeout, maxTransfers}, whileWaiting);
+    BatchSettings settings{timeout, maxTransfers};
+    settings.cookieFile = kCookieFile;
+    return FetchWith(addresses, settings, whileWaiting);
 }
 
-// Runs in a fresh working directory, where every transfer looks for C.TXT.
+// Runs in a fresh working directory, where the transfers of Fetch look for C.TXT.
 class PageBatchTest : public TempDirTest {
 protected:
     void SetUp() override {
@@ -334,6 +338,8 @@ TEST_F(PageBatchTest, EveryTransferSendsTheCookiesOfCTxtAndKeepsItsOwn) {
     EXPECT_EQ(Fetch({cookie, setsCookie, cookie}, 5, 16).results,
               (std::vector<std::string>{"cookie=session=abc", "cookie=session=abc; fresh=1",
                                         "cookie=session=abc"}));
+    // A batch that is given no cookie file reads none.
+    EXPECT_EQ(FetchWith({cookie}, BatchSettings{}).results, std::vector<std::string>{"cookie="});
     // C.TXT is only read, never written back, and no other cookie file is made.
     EXPECT_EQ(ReadBytes("C.TXT"), "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n");
     std::vector<std::string> files;

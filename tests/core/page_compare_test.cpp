@@ -1,5 +1,5 @@
 // Comparing a page with its item file in the page's own memory, against the same steps
-// taken one by one with a copy of everything.
+// taken one by one with a copy of everything (tests/support/reference_compare.h).
 #include "watch/page_compare.h"
 
 #include <gtest/gtest.h>
@@ -8,30 +8,10 @@
 #include <iterator>
 #include <random>
 
-#include "net/page_scanner.h"
-#include "watch/code_ranges.h"
-#include "watch/line_file.h"
+#include "tests/support/reference_compare.h"
+#include "watch/item_file.h"
 
 namespace {
-
-std::optional<SiteCheck> CompareStepByStep(std::string page, const std::string& stored,
-                                           bool newSite) {
-    for (char& c : page) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    if (page.find("</frameset>") != std::string::npos) return std::nullopt;
-    CodeRangeCursor code(CodeRanges(page));
-    PageScanner scanner;
-    scanner.SetPage(page);
-    return CheckSiteItems(
-        SplitLineViews(stored),
-        [&](std::string& item, bool& inCode) {
-            if (!scanner.NextItem(item)) return false;
-            inCode = code.Contains(scanner.LastItemOffset());
-            return true;
-        },
-        newSite);
-}
 
 std::string RandomPage(std::mt19937& random, unsigned maxPieces = 30) {
     static const char* const kPieces[] = {
@@ -92,6 +72,17 @@ std::string RandomStoredFile(std::mt19937& random) {
     return file;
 }
 
+// The user's answer is set where the file holds the position asked about with the text
+// shown (ApplyAnswer): the line of the first change is there in the file to store.
+void ExpectTheAnswerFindsItsLine(const SiteCheck& check, const std::string& what) {
+    if (check.changes.empty()) return;
+    const ItemChange& asked = check.changes.listed.front();
+    const ItemFile file(check.bytes);
+    const std::optional<std::string_view> line = file.LineAt(asked.position);
+    ASSERT_TRUE(line) << what;
+    ASSERT_EQ(ItemFile::LineForPass(*line, '1').text, asked.now) << what;
+}
+
 }  // namespace
 
 TEST(ComparePage, AgreesWithTheStepsTakenOneByOne) {
@@ -117,7 +108,7 @@ TEST(ComparePage, AgreesWithTheStepsTakenOneByOne) {
             << what;
         ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
         ASSERT_EQ(compared->changes.unlisted, expected->changes.unlisted) << what;
-        ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
+        ExpectTheAnswerFindsItsLine(*compared, what);
         if (!expected->changes.empty()) ++withChanges;
     }
     // The pages must have reached both ends: no comparison and a change to ask about.
@@ -136,7 +127,7 @@ void ExpectSameAsStepByStep(const std::string& page, const std::string& stored, 
     ASSERT_EQ(compared->items, std::count(expected->bytes.begin(), expected->bytes.end(), '\n'))
         << what;
     ASSERT_EQ(compared->changes.listed, expected->changes.listed) << what;
-    ASSERT_EQ(compared->askedFlag, expected->askedFlag) << what;
+    ExpectTheAnswerFindsItsLine(*compared, what);
 }
 
 // The page is taken in blocks of 64 bytes: items, blank runs, entities and tags that
@@ -181,17 +172,6 @@ TEST(ComparePage, WhatMattersIsFoundAtEveryPlaceOfABlock) {
             ExpectSameAsStepByStep(std::string(shift, '>') + fragment, "", false);
         }
     }
-}
-
-TEST(ComparePage, AnsweringSetsTheAskedFlagInTheNewFile) {
-    std::optional<SiteCheck> check =
-        ComparePage("<p>Hello <b>World</b></p><i>Neu</i>", "1hello\n1welt\n", false);
-    ASSERT_TRUE(check);
-    EXPECT_EQ(check->bytes, "1hello\n1world\n1neu\n");
-    ASSERT_EQ(check->changes.listed.size(), 2u);
-    EXPECT_EQ(check->changes.listed[0], (ItemChange{1, "welt", "world"}));
-    check->Answer(false);
-    EXPECT_EQ(check->bytes, "1hello\n0world\n1neu\n");
 }
 
 TEST(ComparePage, AFramesetInAnyCaseIsNotCompared) {

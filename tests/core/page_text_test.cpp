@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/easy_handle.h"
+#include "net/download_limits.h"
 #include "watch/content_type.h"
 #include "watch/readable_text.h"
 #include "watch/wide_text.h"

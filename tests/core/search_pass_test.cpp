@@ -354,7 +354,7 @@ TEST_F(SearchPassTest, UnwritableItemFileIsReported) {
 }
 
 TEST_F(SearchPassTest, UnreadableItemFileIsReportedAndLeftAlone) {
-    // A link to itself cannot be read, and a file over 64 MB is not read: either may
+    // A link to itself cannot be read, and a file over the page limit is not read: either may
     // still hold the user's flags. Comparing with nothing would raise an alarm, and
     // storing the page would lose the flags.
     sites = {"u"};

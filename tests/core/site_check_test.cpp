@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/reference_compare.h"
+#include "tests/support/temp_dir_test.h"
+#include "watch/alerts.h"
 #include "watch/line_file.h"
 
 using Lines = std::vector<std::string>;
@@ -16,6 +19,8 @@ struct CheckRun {
 };
 
 // Page items as the scanner hands them out; an item written "js:text" stands in code.
+// The file is stored as the pass stores it, and the answer applied to it as the program
+// applies it when the user has answered.
 CheckRun Check(const Lines& stored, const Lines& pageItems, bool newSite, bool answer = true) {
     size_t next = 0;
     SiteCheck check = CheckSiteItems(
@@ -30,24 +35,30 @@ CheckRun Check(const Lines& stored, const Lines& pageItems, bool newSite, bool a
         newSite);
     CheckRun run;
     run.changes = check.changes;
+    WriteBytes("site.txt", check.bytes);
     if (!check.changes.empty()) {
         run.asked.push_back(check.changes.listed.front().now);
-        check.Answer(answer);
+        std::string error;
+        EXPECT_EQ(ApplyAnswer(ChangeAlert{"site", "site.txt", check.changes}, answer, error),
+                  AnswerOutcome::applied)
+            << error;
     }
-    run.newLines = SplitLines(check.bytes);
+    run.newLines = SplitLines(ReadBytes("site.txt"));
     return run;
 }
 
+class SiteCheckTest : public TempDirTest {};
+
 }  // namespace
 
-TEST(CheckSiteItems, NewSiteIsStoredSilentlyAllWatched) {
+TEST_F(SiteCheckTest, NewSiteIsStoredSilentlyAllWatched) {
     const CheckRun run = Check({}, {"Eins", "zwei &amp; drei"}, true);
     EXPECT_EQ(run.newLines, (Lines{"1Eins", "1zwei & drei"}));
     EXPECT_TRUE(run.asked.empty());
     EXPECT_TRUE(run.changes.empty());
 }
 
-TEST(CheckSiteItems, FlagTable) {
+TEST_F(SiteCheckTest, FlagTable) {
     struct Case {
         const char* what;
         Lines stored, items;
@@ -106,14 +117,14 @@ TEST(CheckSiteItems, FlagTable) {
     }
 }
 
-TEST(CheckSiteItems, ComparesNormalisedText) {
+TEST_F(SiteCheckTest, ComparesNormalisedText) {
     // Stored text was normalised when written; the page's raw entity must match it.
     const CheckRun run = Check({"1fu&ball"}, {"fu&amp;ball"}, false);
     EXPECT_EQ(run.newLines, Lines{"1fu&ball"});
     EXPECT_TRUE(run.asked.empty());
 }
 
-TEST(CheckSiteItems, ListsEveryChangedWatchedPositionWithBeforeAndNow) {
+TEST_F(SiteCheckTest, ListsEveryChangedWatchedPositionWithBeforeAndNow) {
     using Changes = std::vector<ItemChange>;
     struct Case {
         const char* what;
@@ -145,7 +156,7 @@ TEST(CheckSiteItems, ListsEveryChangedWatchedPositionWithBeforeAndNow) {
     EXPECT_TRUE(Check({}, {"a", "b"}, true).changes.empty());
 }
 
-TEST(CheckSiteItems, APageThatChangedAllOverListsSomeAndCountsTheRest) {
+TEST_F(SiteCheckTest, APageThatChangedAllOverListsSomeAndCountsTheRest) {
     Lines stored, items;
     const int total = static_cast<int>(ChangeList::kMaxListed) + 30;
     for (int i = 0; i < total; ++i) {
@@ -161,7 +172,7 @@ TEST(CheckSiteItems, APageThatChangedAllOverListsSomeAndCountsTheRest) {
     EXPECT_EQ(run.newLines.back(), "1neu " + std::to_string(total - 1));
 }
 
-TEST(CheckSiteItems, ItemsInCodeStartUnwatchedWhereNoLineIsStored) {
+TEST_F(SiteCheckTest, ItemsInCodeStartUnwatchedWhereNoLineIsStored) {
     struct Case {
         const char* what;
         Lines stored, items;

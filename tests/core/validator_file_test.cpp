@@ -86,6 +86,6 @@ TEST_F(ValidatorFileTest, AnythingButAWholeFileOfItsFormatHoldsNone) {
     EXPECT_EQ(ReadValidatorFile(kValidatorFile), KnownPages{}) << "folder";
     std::filesystem::remove(kValidatorFile);
     WriteBytes(kValidatorFile, good);
-    std::filesystem::resize_file(kValidatorFile, kMaxFileBytes + 1);
+    std::filesystem::resize_file(kValidatorFile, kMaxPageBytes + 1);
     EXPECT_EQ(ReadValidatorFile(kValidatorFile), KnownPages{}) << "over the limit";
 }

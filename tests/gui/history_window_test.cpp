@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "app/history_window.h"
-#include "net/data_files.h"
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
@@ -16,6 +15,7 @@
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "watch/data_files.h"
 #include "watch/history_log.h"
 #include "watch/item_file.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/page_scanner.h"
+#include "tests/support/page_scanner.h"
 
 namespace {
 

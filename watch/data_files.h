@@ -1,7 +1,6 @@
-// The names of the program's own files in the folder it works in, each spelt once. They
-// live in net/, which the rest of the program includes and which includes none of it:
-// the downloads need one of them (the cookies), the rest of the program knows them all
-// (an item file must never take one of their names).
+// The names of the program's own files in the folder it works in, each spelt once: an
+// item file must never take one of them. The downloads are told the cookie file's name
+// (BatchSettings::cookieFile) by the pass.
 #pragma once
 
 // The user's list of addresses, one a line.

@@ -1,10 +1,10 @@
-#include "net/page_scanner.h"
+#include "tests/support/page_scanner.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "net/byte_search.h"
+#include "watch/byte_search.h"
 
 namespace {
 

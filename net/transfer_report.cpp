@@ -1,4 +1,4 @@
-#include "net/fetch_result.h"
+#include "net/transfer_report.h"
 
 #include <openssl/x509_vfy.h>
 

@@ -1,4 +1,4 @@
-#include "net/large_blocks.h"
+#include "watch/large_blocks.h"
 
 #include <malloc.h>
 
