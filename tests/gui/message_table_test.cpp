@@ -51,7 +51,7 @@ std::vector<wxString> ColumnTitles(wxDataViewCtrl* list) {
 std::vector<wxString> StaticTexts(wxWindow* window) {
     std::vector<wxString> labels;
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel());
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel());
         for (const wxString& label : StaticTexts(child)) labels.push_back(label);
     }
     return labels;
