@@ -3,11 +3,11 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
-#include "app/dialog_watch.h"
 
 #include "app/main_frame.h"
-#include "app/message_table.h"
 #include "ui/display_text.h"
+#include "ui/modal_dialog_reporter.h"
+#include "ui/texts.h"
 #include "watch/folder_lock.h"
 #include "watch/front_requests.h"
 #include "watch/large_blocks.h"
@@ -23,16 +23,11 @@ constexpr std::chrono::seconds kFrontAnswerWait(3);
 // How often the running program looks for a second start; a person waits for no less.
 constexpr int kFrontRequestPollMs = 300;
 
-// A text of the message table before the main window exists.
-wxString StartMessage(Msg name, const wxString& argument) {
-    MessageTable messages;
-    FillMessageTable(messages, 0);  // German, like the main window
-    wxString text = messages[Index(name)];
-    text.Replace(wxS("%1%"), argument);
-    return text;
+// The texts of the boxes shown before the main window exists: German, like its own.
+const Texts& StartTexts() {
+    static const Texts texts(0);
+    return texts;
 }
-
-wxString Caption() { return StartMessage(Msg::programName, wxString()); }
 
 // Brings the program's windows forward, the main window first, so that an items window
 // or a dialog stays in front of it. A main window that is not shown yet (its first pass
@@ -58,12 +53,12 @@ App::~App() = default;
 // The toolkit's own OnInit is not called: the program takes no command-line arguments.
 bool App::OnInit() {
     KeepLargeBlocksApart();
-    DialogWatch::Instance();
+    ModalDialogReporter::Instance();
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);
     if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
-        wxMessageBox(StartMessage(Msg::lockFailed, BytesToDisplay(m_folderLock->error())),
-                     Caption(), wxOK | wxICON_ERROR);
+        wxMessageBox(StartTexts().Message(Msg::lockFailed, BytesToDisplay(m_folderLock->error())),
+                     StartTexts().Text(Msg::programName), wxOK | wxICON_ERROR);
         return false;
     }
     if (m_folderLock->outcome() == FolderLock::Outcome::heldElsewhere) {
@@ -87,8 +82,8 @@ bool App::OnInit() {
 // Ends without touching a file of the folder: no main window, no pass, no list.
 void App::HandOver() {
     if (AskToComeToFront(kDataFolder, kFrontAnswerWait)) return;
-    wxMessageBox(StartMessage(Msg::alreadyRunning, wxGetCwd()), Caption(),
-                 wxOK | wxICON_INFORMATION);
+    wxMessageBox(StartTexts().Message(Msg::alreadyRunning, wxGetCwd()),
+                 StartTexts().Text(Msg::programName), wxOK | wxICON_INFORMATION);
 }
 
 int App::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }

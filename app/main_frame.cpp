@@ -1,24 +1,23 @@
 #include "app/main_frame.h"
 
-#include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include <string>
-#include <vector>
-
-#include "app/dialog_watch.h"
+#include "app/desktop.h"
 #include "res/varn_icon.h"
-#include "ui/display_text.h"
+#include "ui/items_window.h"
+#include "ui/modal_dialog_reporter.h"
 #include "ui/placement.h"
 #include "varnwatch_version.h"
-#include "watch/data_files.h"
 #include "watch/durable_write.h"
-#include "watch/line_file.h"
 
 FR::FR()
     : MyFrame2(NULL, wxID_ANY, wxS("Varnwatch"), wxDefaultPosition, wxSize(776, 417),
-               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_aboutBox(m_focusKeeper),
+      m_siteList(*this, *m_listBoxSites, m_messages),
+      m_alerts(*this, m_schedule, m_messages),
+      m_history(*this, m_siteList, m_messages, m_alerts),
+      m_passes(*this, m_timer, m_schedule, m_siteList.Sites(), m_messages, m_alerts, m_history) {
     SetIcon(VarnIcon());
     m_version = wxString::FromAscii(VARNWATCH_VERSION);
     m_language = 0;
@@ -26,33 +25,57 @@ FR::FR()
     Bind(wxEVT_CLOSE_WINDOW, &FR::OnClose, this);
     // A change waits while any dialog or box of the program is open, and is told once
     // the last one has closed.
-    DialogWatch::Instance().opened = [this] { m_watch.DialogOpened(); };
-    DialogWatch::Instance().closed = [this] {
-        m_watch.DialogClosed();
-        CallAfter([this] {
-            if (m_watch.Closing()) {
-                Close();  // a close that waited for the dialog
-            } else {
-                ShowWaitingAlerts();
-            }
-        });
-    };
+    ModalDialogReporter::Instance().opened = [this] { m_alerts.DialogOpened(); };
+    ModalDialogReporter::Instance().closed = [this] { m_alerts.DialogClosed(); };
     Bind(wxEVT_CHAR_HOOK, &FR::OnWindowKey, this);
     TrackPlacement(this);
     // Message boxes and the about box are made by the toolkit: they take this icon too.
     UseVarnIconForEveryWindow();
     SetLanguageTexts();
+    ShowTexts();
 
-    SetTitle(Text(Msg::programName) + wxS(" - ") + m_version);
-    m_menubar->SetMenuLabel(0, Text(Msg::viewMenu));
-    m_menuItemHistory->SetItemLabel(Text(Msg::historyItem) + wxS("\tCtrl+H"));
-    m_menubar->SetMenuLabel(1, Text(Msg::helpMenu));
-    m_menuItemInfo->SetItemLabel(Text(Msg::infoItem));
-    m_textCtrlUrl->SetToolTip(Text(Msg::urlTip));
-    m_buttonAdd->SetLabel(Text(Msg::addButton));
-    m_buttonDelete->SetLabel(Text(Msg::deleteButton));
-    m_buttonItems->SetLabel(Text(Msg::itemsButton));
-    m_buttonSearch->SetLabel(Text(Msg::searchButton));
+    // Writes killed half-way leave their temporary files behind; nothing else would
+    // ever remove them. The main window exists only while the program holds the
+    // folder's lock (App), so no write of another program can be under way here.
+    RemoveLeftoverTemporaryFiles(".");
+    m_siteList.Load();
+    // The window appears only after this first pass, which also starts the countdown.
+    Search();
+}
+
+FR::~FR() {
+    m_aboutBox.Close();
+    // An open items window writes its file and reports back when it goes; let it do so
+    // while this window is still whole. Nothing more runs then.
+    m_schedule.CloseRequested();
+    ModalDialogReporter::Instance().opened = nullptr;
+    ModalDialogReporter::Instance().closed = nullptr;
+    for (wxWindow* child : wxWindowList(GetChildren())) {
+        if (child->IsTopLevel()) delete child;
+    }
+    m_timer.Stop();
+    m_timer.Disconnect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
+    m_siteList.Save();
+}
+
+void FR::SetLanguageTexts() { m_messages.Fill(m_language); }
+
+wxString FR::Message(Msg name, const wxString& a1, const wxString& a2, const wxString& a3,
+                     const wxString& a4) const {
+    return m_messages.Message(name, a1, a2, a3, a4);
+}
+
+void FR::ShowTexts() {
+    SetTitle(m_messages.Text(Msg::programName) + wxS(" - ") + m_version);
+    m_menubar->SetMenuLabel(0, m_messages.Text(Msg::viewMenu));
+    m_menuItemHistory->SetItemLabel(m_messages.Text(Msg::historyItem) + wxS("\tCtrl+H"));
+    m_menubar->SetMenuLabel(1, m_messages.Text(Msg::helpMenu));
+    m_menuItemInfo->SetItemLabel(m_messages.Text(Msg::infoItem));
+    m_textCtrlUrl->SetToolTip(m_messages.Text(Msg::urlTip));
+    m_buttonAdd->SetLabel(m_messages.Text(Msg::addButton));
+    m_buttonDelete->SetLabel(m_messages.Text(Msg::deleteButton));
+    m_buttonItems->SetLabel(m_messages.Text(Msg::itemsButton));
+    m_buttonSearch->SetLabel(m_messages.Text(Msg::searchButton));
     // The labels above are wider than the layout's placeholders: the window may shrink
     // only as far as its controls still fit with them.
     SetMinClientSize(GetSizer()->GetMinSize());
@@ -61,66 +84,100 @@ FR::FR()
     // extents, wxGTK first lays it out at a 2 x 1 placeholder size, which squeezes the
     // menu bar below its minimum width and makes GTK report negative space.
     SetClientSize(GetClientSize());
-
-    // Writes killed half-way leave their temporary files behind; nothing else would
-    // ever remove them. The main window exists only while the program holds the
-    // folder's lock (App), so no write of another program can be under way here.
-    RemoveLeftoverTemporaryFiles(".");
-    LoadSiteList();
-    if (!m_listBoxSites->IsEmpty()) m_listBoxSites->SetSelection(0);
-    // The window appears only after this first pass, which also starts the countdown.
-    Search();
 }
 
-FR::~FR() {
-    CloseAboutBox();
-    // An open items window writes its file and reports back to this window when it
-    // goes; let it do so while this window is still whole. Nothing more runs then.
-    m_watch.CloseRequested();
-    DialogWatch::Instance().opened = nullptr;
-    DialogWatch::Instance().closed = nullptr;
-    for (wxWindow* child : wxWindowList(GetChildren())) {
-        if (child->IsTopLevel()) delete child;
+void FR::Search() { m_passes.Search(); }
+
+// The pass runs on time whatever window is open: what it finds waits for the user.
+void FR::OnTimer(wxTimerEvent&) {
+    if (m_schedule.Tick()) m_passes.RunDueWork();
+    SetStatusText(m_messages.Countdown(m_schedule.MinutesLeft(), m_schedule.SecondsLeft()), 0);
+}
+
+void FR::OnClose(wxCloseEvent& event) {
+    switch (m_schedule.CloseRequested()) {
+        case WatchSchedule::Close::now:
+            event.Skip();  // the toolkit destroys the window, which saves the list
+            return;
+        case WatchSchedule::Close::afterPass:
+        case WatchSchedule::Close::afterAnswer:
+        case WatchSchedule::Close::afterDialogs:
+            // Even a close that may not be vetoed waits: destroying the window now would
+            // pull it from under the pass or the dialog that runs on this very call stack.
+            // It is carried out when that is over (the pass runner, the alert teller, and
+            // the last dialog closing).
+            if (event.CanVeto()) event.Veto();
+            return;
     }
-    m_timer.Stop();
-    m_timer.Disconnect(wxEVT_TIMER, wxTimerEventHandler(FR::OnTimer), NULL, this);
-    SaveSiteList();
 }
 
-void FR::LoadSiteList() {
-    const LineFileContent content = ReadLineFile(kSiteListFile);
-    if (content.status == LineFileStatus::unreadable) {
-        m_siteListUnreadable = true;
-        wxLogError("%s", BytesToDisplay(content.error));
+void FR::OnActivate(wxActivateEvent& event) {
+    // Only on activation: focusing a control of an inactive window asks for that window
+    // to be activated again, which would take the keyboard from the window the user went
+    // to, such as the items window in front of this disabled one.
+    if (!event.GetActive()) {
+        m_focusKeeper.Deactivated();
         return;
     }
-    wxArrayString entries;
-    entries.reserve(content.lines.size());
-    for (const std::string& line : content.lines) entries.push_back(BytesToDisplay(line));
-    if (!entries.empty()) m_listBoxSites->Append(entries);
+    // Back from one of our own dialogs, the keyboard goes where it was before.
+    if (!m_focusKeeper.ReturnOnActivation(this)) m_textCtrlUrl->SetFocus();
 }
 
-void FR::SiteListChanged() {
-    if (!m_siteListUnreadable) {
-        SaveSiteList();
+void FR::OnInfo(wxCommandEvent&) { m_aboutBox.Show(this, AboutInfo(m_messages, m_version)); }
+
+void FR::OnUrlKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_RETURN) {
+        event.Skip();
         return;
     }
-    // The list on screen is not what the file holds, and the file is never replaced
-    // by it; the user must know that the change will not last.
-    if (m_toldListUnsaved) return;
-    m_toldListUnsaved = true;
-    wxMessageBox(Text(Msg::listUnsaved), Text(Msg::programName), wxOK | wxICON_WARNING, this);
+    wxCommandEvent add(wxEVT_NULL, 0);
+    OnAddUrl(add);
 }
 
-void FR::SaveSiteList() {
-    if (m_siteListUnreadable) return;
-    std::vector<std::string> lines;
-    lines.reserve(m_listBoxSites->GetCount());
-    for (unsigned int i = 0; i < m_listBoxSites->GetCount(); ++i) {
-        lines.push_back(DisplayToBytes(m_listBoxSites->GetString(i)));
+void FR::OnAddUrl(wxCommandEvent&) {
+    if (m_siteList.AddFrom(*m_textCtrlUrl)) Search();
+}
+
+void FR::OnDeleteUrl(wxCommandEvent&) {
+    if (m_siteList.DeleteSelected()) m_history.ShowSiteStates();
+}
+
+void FR::OnSetItems(wxCommandEvent&) {
+    const wxString address = m_listBoxSites->GetStringSelection();
+    if (address.empty()) return;
+    SS* itemsWindow = new SS(this, m_messages, address, m_passes);
+    itemsWindow->SetIcon(VarnIcon());
+    itemsWindow->Show();
+}
+
+void FR::OnSiteSelected(wxCommandEvent&) {
+    m_textCtrlUrl->SetValue(m_listBoxSites->GetStringSelection());
+    m_history.ShowSiteStates();
+}
+
+void FR::OnSiteDoubleClicked(wxCommandEvent&) {
+    TheDesktop().openBrowser(m_listBoxSites->GetStringSelection());
+}
+
+void FR::OnSitesKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != WXK_DELETE && key != WXK_NUMPAD_DELETE) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
     }
-    std::string error;
-    if (!WriteLineFileAtomically(kSiteListFile, lines, error)) {
-        wxLogError("%s", BytesToDisplay(error));
+    wxCommandEvent remove(wxEVT_NULL, 0);
+    OnDeleteUrl(remove);
+}
+
+void FR::OnSearchNow(wxCommandEvent&) { Search(); }
+
+void FR::OnShowHistory(wxCommandEvent&) { m_history.ShowWindow(); }
+
+void FR::OnWindowKey(wxKeyEvent& event) {
+    // F5 searches now, as the button does, as it reloads in a browser.
+    if (event.GetKeyCode() == WXK_F5 && !event.HasAnyModifiers()) {
+        Search();
+        return;
     }
+    event.Skip();
 }

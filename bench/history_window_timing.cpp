@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/history_window.h"
 #include "app/main_frame.h"
+#include "ui/history_window.h"
 #include "watch/history_log.h"
 
 namespace {
@@ -78,7 +78,7 @@ std::optional<Opening> OpenHistory(FR* frame) {
     watchdog.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.ScheduleExit(); });
 
     const Clock::time_point start = Clock::now();
-    frame->ShowHistory();
+    frame->History().ShowWindow();
     const Clock::time_point shown = Clock::now();
     frame->CallAfter([&answered, &loop] {
         answered = Clock::now();

@@ -43,8 +43,8 @@
 #include "app/main_frame.h"
 #include "bench/closed_port.h"
 #include "res/varn_icon.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ std::optional<Opening> OpenItemsWindow(FR* frame, const std::string& site) {
     watchdog.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.ScheduleExit(); });
 
     const Clock::time_point start = Clock::now();
-    SS* items = new SS(frame, wxString::FromUTF8(site));
+    SS* items = new SS(frame, frame->m_messages, wxString::FromUTF8(site), frame->Passes());
     const Clock::time_point filled = Clock::now();
     wxWindow* panel = items->FindWindowByName("panel", items);
     if (panel != nullptr) {

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include "app/main_frame.h"
 #include "res/varn_icon.h"
 #include "ui/placement.h"
 #include "ui/screen_area.h"
+#include "ui/texts.h"
 
-CF::CF(FR* frame, const wxString& changeText)
-    : MyDialog1(frame, wxID_ANY, wxS("Varn"), wxDefaultPosition, wxSize(530, 239),
+CF::CF(wxWindow* parent, const Texts& texts, const wxString& changeText)
+    : MyDialog1(parent, wxID_ANY, wxS("Varn"), wxDefaultPosition, wxSize(530, 239),
                 wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP) {
     SetIcon(VarnIcon());
-    m_frame = frame;
     m_changeText = changeText;
     // As text, not as a label: an "&" in an address or item is no mnemonic marker.
     m_staticTextMessage->SetLabelText(m_changeText);
-    m_checkBoxWatch->SetLabel(m_frame->Text(Msg::keepWatching));
+    m_checkBoxWatch->SetLabel(texts.Text(Msg::keepWatching));
     FitMessage();
     // Only now: the dialog's final size decides where its centre goes.
     CentreOverParent(this);

@@ -6,11 +6,13 @@
 
 #include "ui/change_dialog_layout.h"
 
-class FR;
+class Texts;
 
 class CF : public MyDialog1 {
 public:
-    CF(FR* frame, const wxString& changeText);
+    // Over `parent`, the main window; the texts of the dialog's own controls come from
+    // `texts`.
+    CF(wxWindow* parent, const Texts& texts, const wxString& changeText);
     ~CF();
 
 protected:
@@ -21,6 +23,5 @@ private:
     void Confirm();
     void OnCharHook(wxKeyEvent& event);
 
-    FR* m_frame;
     wxString m_changeText;
 };

@@ -11,17 +11,17 @@
 #include <wx/stattext.h>
 
 class MyDialog1 : public wxDialog {
-protected:
+public:
+    MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+              const wxSize& size, long style);
+    ~MyDialog1();
+
     wxPanel* m_panel;
     wxScrolledWindow* m_scrolledMessage;
     wxStaticText* m_staticTextMessage;
     wxCheckBox* m_checkBoxWatch;
     wxButton* m_button;
 
+protected:
     virtual void OnButtonClick(wxCommandEvent& event) { event.Skip(); }
-
-public:
-    MyDialog1(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-              const wxSize& size, long style);
-    ~MyDialog1();
 };

@@ -42,8 +42,8 @@ wxSize FittingSize(const wxString& text, wxWindow* textWindow, const wxRect& scr
 }  // namespace
 
 FailureDialog::FailureDialog(wxWindow* parent, const wxString& caption, const wxString& failures)
-    : MyDialog2(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
-                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    : FailureDialogLayout(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+                          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_textCtrlFailures->ChangeValue(failures);
     m_textCtrlFailures->SetInsertionPoint(0);
     SetIcon(VarnIcon());

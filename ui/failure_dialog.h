@@ -4,7 +4,7 @@
 
 #include "ui/failure_dialog_layout.h"
 
-class FailureDialog : public MyDialog2 {
+class FailureDialog : public FailureDialogLayout {
 public:
     FailureDialog(wxWindow* parent, const wxString& caption, const wxString& failures);
 

@@ -3,8 +3,8 @@
 
 #include <wx/sizer.h>
 
-MyDialog2::MyDialog2(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                     const wxSize& size, long style)
+FailureDialogLayout::FailureDialogLayout(wxWindow* parent, wxWindowID id, const wxString& title,
+                                         const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, wxS("dialog")) {
     this->SetSizeHints(wxDefaultSize, wxDefaultSize);
 
@@ -33,4 +33,4 @@ MyDialog2::MyDialog2(wxWindow* parent, wxWindowID id, const wxString& title, con
     this->Layout();
 }
 
-MyDialog2::~MyDialog2() {}
+FailureDialogLayout::~FailureDialogLayout() {}

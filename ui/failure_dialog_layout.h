@@ -7,14 +7,13 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
-class MyDialog2 : public wxDialog {
-protected:
+class FailureDialogLayout : public wxDialog {
+public:
+    FailureDialogLayout(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                        const wxSize& size, long style);
+    ~FailureDialogLayout();
+
     wxPanel* m_panel;
     wxTextCtrl* m_textCtrlFailures;
     wxButton* m_button;
-
-public:
-    MyDialog2(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-              const wxSize& size, long style);
-    ~MyDialog2();
 };

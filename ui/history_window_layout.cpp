@@ -3,8 +3,8 @@
 
 #include <wx/sizer.h>
 
-MyFrame3::MyFrame3(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                   const wxSize& size, long style)
+HistoryWindowLayout::HistoryWindowLayout(wxWindow* parent, wxWindowID id, const wxString& title,
+                                         const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style, wxS("frame")) {
     this->SetSizeHints(wxDefaultSize, wxDefaultSize);
 
@@ -49,17 +49,21 @@ MyFrame3::MyFrame3(wxWindow* parent, wxWindowID id, const wxString& title, const
     this->SetSizer(frameSizer);
     this->Layout();
 
-    this->Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(MyFrame3::OnCharHook));
+    this->Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(HistoryWindowLayout::OnCharHook));
     m_dataViewSites->Connect(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                             wxDataViewEventHandler(MyFrame3::OnSiteActivated), NULL, this);
+                             wxDataViewEventHandler(HistoryWindowLayout::OnSiteActivated), NULL,
+                             this);
     m_dataViewHistory->Connect(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                               wxDataViewEventHandler(MyFrame3::OnHistoryActivated), NULL, this);
+                               wxDataViewEventHandler(HistoryWindowLayout::OnHistoryActivated),
+                               NULL, this);
 }
 
-MyFrame3::~MyFrame3() {
-    this->Disconnect(wxEVT_CHAR_HOOK, wxKeyEventHandler(MyFrame3::OnCharHook));
+HistoryWindowLayout::~HistoryWindowLayout() {
+    this->Disconnect(wxEVT_CHAR_HOOK, wxKeyEventHandler(HistoryWindowLayout::OnCharHook));
     m_dataViewSites->Disconnect(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                                wxDataViewEventHandler(MyFrame3::OnSiteActivated), NULL, this);
+                                wxDataViewEventHandler(HistoryWindowLayout::OnSiteActivated), NULL,
+                                this);
     m_dataViewHistory->Disconnect(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                                  wxDataViewEventHandler(MyFrame3::OnHistoryActivated), NULL, this);
+                                  wxDataViewEventHandler(HistoryWindowLayout::OnHistoryActivated),
+                                  NULL, this);
 }

@@ -8,20 +8,20 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
-class MyFrame3 : public wxFrame {
-protected:
+class HistoryWindowLayout : public wxFrame {
+public:
+    HistoryWindowLayout(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                        const wxSize& size, long style);
+    ~HistoryWindowLayout();
+
     wxPanel* m_panel;
     wxStaticText* m_staticTextSites;
     wxDataViewCtrl* m_dataViewSites;
     wxStaticText* m_staticTextHistory;
     wxDataViewCtrl* m_dataViewHistory;
 
+protected:
     virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnSiteActivated(wxDataViewEvent& event) { event.Skip(); }
     virtual void OnHistoryActivated(wxDataViewEvent& event) { event.Skip(); }
-
-public:
-    MyFrame3(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-             const wxSize& size, long style);
-    ~MyFrame3();
 };

@@ -9,17 +9,17 @@
 #include <wx/stattext.h>
 
 class MyFrame1 : public wxFrame {
-protected:
+public:
+    MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+             const wxSize& size, long style);
+    ~MyFrame1();
+
     wxPanel* m_panel;
     wxStaticText* m_staticTextWebsite;
     wxCheckListBox* m_checkListItems;
     wxStaticText* m_staticTextHint;
     wxButton* m_button;
 
+protected:
     virtual void OnButtonClick(wxCommandEvent& event) { event.Skip(); }
-
-public:
-    MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-             const wxSize& size, long style);
-    ~MyFrame1();
 };

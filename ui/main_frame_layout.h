@@ -12,7 +12,11 @@
 #include <wx/textctrl.h>
 
 class MyFrame2 : public wxFrame {
-protected:
+public:
+    MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+             const wxSize& size, long style);
+    ~MyFrame2();
+
     wxStatusBar* m_statusBar;
     wxMenuBar* m_menubar;
     wxPanel* m_panel;
@@ -29,6 +33,7 @@ protected:
     wxMenu* m_menuView;
     wxMenuItem* m_menuItemHistory;
 
+protected:
     virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
     virtual void OnInfo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUrlKeyDown(wxKeyEvent& event) { event.Skip(); }
@@ -40,9 +45,4 @@ protected:
     virtual void OnSitesKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnSearchNow(wxCommandEvent& event) { event.Skip(); }
     virtual void OnShowHistory(wxCommandEvent& event) { event.Skip(); }
-
-public:
-    MyFrame2(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-             const wxSize& size, long style);
-    ~MyFrame2();
 };

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/ui_input.h"
@@ -28,7 +27,7 @@ std::vector<GtkWidget*> ShownAboutBoxes() {
 }
 
 void ChooseInfo(FR& frame) {
-    wxCommandEvent menu(wxEVT_MENU, FRAccess::InfoItem(frame)->GetId());
+    wxCommandEvent menu(wxEVT_MENU, frame.m_menuItemInfo->GetId());
     frame.GetEventHandler()->ProcessEvent(menu);
     WaitUntil([] { return !ShownAboutBoxes().empty(); });
 }
@@ -54,7 +53,7 @@ protected:
 
 TEST_F(AboutBoxTest, SaysWhatTheProgramIsInGermanWithCopyrightAndLicence) {
     FR* frame = OpenMainWindow({});
-    const wxAboutDialogInfo info = frame->AboutInfo();
+    const wxAboutDialogInfo info = AboutInfo(frame->m_messages, frame->m_version);
     EXPECT_EQ(info.GetName(), "Varnwatch");
     EXPECT_EQ(info.GetVersion(), "1.0.0");
     EXPECT_EQ(info.GetDescription().utf8_string(),

@@ -28,7 +28,7 @@ void PressButton(CF& dialog) { SendButtonClick(wxWindow::FindWindowByName("butto
 // Shows the dialog modally and, from inside its loop, does what a user would.
 int RunDialog(FR* frame, const std::function<void(CF&)>& user) {
     RealModalScope realDialogs;
-    CF dialog(frame, "Changes");
+    CF dialog(frame, frame->m_messages, "Changes");
     dialog.CallAfter([&dialog, &user] { user(dialog); });
     return dialog.ShowModal();
 }
@@ -41,7 +41,7 @@ TEST_F(ChangeDialogTest, ShowsTextsIconAndStyle) {
     FR* frame = new FR;
     const wxString text =
         wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/?x=1&y=2\nBei Eintrag:\nfu&ball\n");
-    CF dialog(frame, text);
+    CF dialog(frame, frame->m_messages, text);
     EXPECT_EQ(dialog.GetTitle(), "Varn");
     EXPECT_EQ(dialog.GetSize(), wxSize(530, 239));
     EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
@@ -96,7 +96,7 @@ TEST_F(ChangeDialogTest, ALongMessageScrollsInADialogThatFitsTheScreen) {
         text += wxString::Format(wxString::FromUTF8("preis %d → preis %d\n"), i, i + 1);
     }
     text += wxString('x', 3000);  // a word too long to wrap
-    CF dialog(frame, text);
+    CF dialog(frame, frame->m_messages, text);
     dialog.Show();
     wxYield();
     EXPECT_GT(dialog.GetSize().y, 239);

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gate.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
@@ -155,8 +154,8 @@ TEST_F(CloseDuringPassTest, CloseWhileDownloadingWaitsForThePassThenEndsOnce) {
 
     // A pass started from a running main loop, by the user adding the held site.
     frame->CallAfter([frame, held] {
-        FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(held));
-        SendButtonClick(FRAccess::AddButton(*frame));
+        frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(held));
+        SendButtonClick(frame->m_buttonAdd);
     });
     RealModalScope realDialogs;
     RealChangeDialog dialogs;
@@ -199,7 +198,7 @@ TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindo
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (done || heldRequests < 2) return;
         done = true;
-        wxButton* search = FRAccess::SearchButton(*frame);
+        wxButton* search = frame->m_buttonSearch;
         auto* click = new wxCommandEvent(wxEVT_BUTTON, search->GetId());
         click->SetEventObject(search);
         search->GetEventHandler()->QueueEvent(click);
@@ -207,7 +206,7 @@ TEST_F(CloseDuringPassTest, InputQueuedBeforeACloseStartsNoPassOnTheClosingWindo
         released.Open();
     });
     user.Start(20);
-    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    frame->CallAfter([frame] { SendButtonClick(frame->m_buttonSearch); });
     const int destroyed = RunUntilDestroyed(frame);
     user.Stop();
 
@@ -229,7 +228,7 @@ TEST_F(CloseDuringPassTest, AKeyQueuedBeforeACloseIsHandledWhileTheWindowIsWhole
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (done || heldRequests < 2) return;
         done = true;
-        wxListBox* sites = FRAccess::Sites(*frame);
+        wxListBox* sites = frame->m_listBoxSites;
         auto* key = new wxKeyEvent(wxEVT_KEY_DOWN);
         key->m_keyCode = WXK_DELETE;
         key->SetEventObject(sites);
@@ -238,7 +237,7 @@ TEST_F(CloseDuringPassTest, AKeyQueuedBeforeACloseIsHandledWhileTheWindowIsWhole
         released.Open();
     });
     user.Start(20);
-    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    frame->CallAfter([frame] { SendButtonClick(frame->m_buttonSearch); });
     RealModalScope realDialogs;
     RealChangeDialog dialogs;
     const int destroyed = RunUntilDestroyed(frame);
@@ -264,7 +263,7 @@ TEST_F(CloseDuringPassTest, CloseWhileAChangeIsAskedEndsAfterItsAnswerAndDropsTh
     RealChangeDialog dialogs;
     dialogs.untick = true;
     dialogs.whileAsked = [frame] { frame->Close(); };
-    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    frame->CallAfter([frame] { SendButtonClick(frame->m_buttonSearch); });
     const int destroyed = RunUntilDestroyed(frame);
 
     EXPECT_EQ(destroyed, 1);
@@ -295,7 +294,7 @@ TEST_F(CloseDuringPassTest, ACloseThatWaitedForThePassWaitsForTheQuestionAKeyOpe
         if (!done) {
             if (heldRequests < 2) return;
             done = true;
-            wxListBox* sites = FRAccess::Sites(*frame);
+            wxListBox* sites = frame->m_listBoxSites;
             auto* key = new wxKeyEvent(wxEVT_KEY_DOWN);
             key->m_keyCode = WXK_DELETE;
             key->SetEventObject(sites);
@@ -314,7 +313,7 @@ TEST_F(CloseDuringPassTest, ACloseThatWaitedForThePassWaitsForTheQuestionAKeyOpe
         gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
     });
     user.Start(20);
-    frame->CallAfter([frame] { SendButtonClick(FRAccess::SearchButton(*frame)); });
+    frame->CallAfter([frame] { SendButtonClick(frame->m_buttonSearch); });
     RealModalScope realDialogs;
     const int destroyed = RunUntilDestroyed(frame);
     user.Stop();

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/recording_browser.h"
@@ -26,8 +25,8 @@ protected:
 
     std::vector<std::string> Entries(FR& frame) {
         std::vector<std::string> entries;
-        for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
-            entries.push_back(FRAccess::Sites(frame)->GetString(i).utf8_string());
+        for (unsigned int i = 0; i < frame.m_listBoxSites->GetCount(); ++i) {
+            entries.push_back(frame.m_listBoxSites->GetString(i).utf8_string());
         }
         return entries;
     }
@@ -40,10 +39,10 @@ protected:
 
 TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
-    ClickOn(FRAccess::AddButton(*frame));
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
+    ClickOn(frame->m_buttonAdd);
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "");
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "");
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/b") + "\n");
     EXPECT_EQ(server.HitCount("/a"), 2);
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/b"))), "1b\n");
@@ -51,32 +50,32 @@ TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
 
 TEST_F(CommandsTest, ReturnAddsWithOrWithoutModifiers) {
     FR* frame = OpenMainWindow({});
-    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/a")));
-    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
-    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
-    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN, wxMOD_CONTROL);
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/a")));
+    PressKeyIn(frame->m_textCtrlUrl, WXK_RETURN);
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
+    PressKeyIn(frame->m_textCtrlUrl, WXK_RETURN, wxMOD_CONTROL);
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(server.HitCount("/b"), 1);
 }
 
 TEST_F(CommandsTest, OtherKeysReachTheField) {
     FR* frame = OpenMainWindow({});
-    PressKeyIn(FRAccess::Url(*frame), 'x');
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "x");
+    PressKeyIn(frame->m_textCtrlUrl, 'x');
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "x");
     EXPECT_TRUE(Entries(*frame).empty());
 }
 
 TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    ClickOn(FRAccess::AddButton(*frame));
-    PressKeyIn(FRAccess::Url(*frame), WXK_RETURN);
+    ClickOn(frame->m_buttonAdd);
+    PressKeyIn(frame->m_textCtrlUrl, WXK_RETURN);
     EXPECT_EQ(Entries(*frame).size(), 1u);
     EXPECT_EQ(server.HitCount("/a"), 1);
 }
 
 TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundItAndDuplicatesStay) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    wxTextCtrl* field = FRAccess::Url(*frame);
+    wxTextCtrl* field = frame->m_textCtrlUrl;
     // Pasted with Control+V into the field, as the field's tooltip says, blanks and all.
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(
@@ -93,13 +92,13 @@ TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundItAndDuplicatesStay) {
 
     // An address already listed is listed twice.
     field->SetValue(wxString::FromUTF8("  " + server.Url("/a") + " "));
-    SendButtonClick(FRAccess::AddButton(*frame));
+    SendButtonClick(frame->m_buttonAdd);
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/a")}));
     // Blanks alone are no address: nothing is added and no pass starts (the second
     // addition's pass asked for /b once more).
     field->SetValue(wxString::FromUTF8(" \t\u3000 "));
-    SendButtonClick(FRAccess::AddButton(*frame));
+    SendButtonClick(frame->m_buttonAdd);
     EXPECT_EQ(Entries(*frame).size(), 3u);
     EXPECT_EQ(field->GetValue(), "");
     EXPECT_EQ(server.HitCount("/b"), 2);
@@ -109,12 +108,12 @@ TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
     server.SetPage("/c", "<p>C</p>");
     FR* frame = OpenMainWindow({server.Url("/a")});
     // As pasted from a text file: every kind of line end, blank lines between.
-    FRAccess::Url(*frame)->SetValue(
+    frame->m_textCtrlUrl->SetValue(
         wxString::FromUTF8(server.Url("/b") + "\r\n\n" + server.Url("/c") + "\r\n"));
-    ClickOn(FRAccess::AddButton(*frame));
+    ClickOn(frame->m_buttonAdd);
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/c")}));
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "");
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "");
     EXPECT_EQ(ReadBytes("websites.txt"),
               server.Url("/a") + "\n" + server.Url("/b") + "\n" + server.Url("/c") + "\n");
     // One pass for all of them: the first site was fetched at start and once more.
@@ -123,8 +122,8 @@ TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/c"))), "1c\n");
 
     // Line ends alone add nothing and start no pass.
-    FRAccess::Url(*frame)->SetValue("\n\r\n");
-    SendButtonClick(FRAccess::AddButton(*frame));
+    frame->m_textCtrlUrl->SetValue("\n\r\n");
+    SendButtonClick(frame->m_buttonAdd);
     EXPECT_EQ(Entries(*frame).size(), 3u);
     EXPECT_EQ(server.HitCount("/a"), 2);
 }
@@ -156,22 +155,20 @@ private:
 TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
     server.SetPage("/c", "<p>C</p>");
     FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b"), server.Url("/c")});
-    wxListBox* list = FRAccess::Sites(*frame);
+    wxListBox* list = frame->m_listBoxSites;
     list->SetSelection(1);
-    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
-                  ExpectDeleteQuestion(wxID_NO, server.Url("/b")));
+    wxTEST_DIALOG(ClickOn(frame->m_buttonDelete), ExpectDeleteQuestion(wxID_NO, server.Url("/b")));
     EXPECT_EQ(Entries(*frame).size(), 3u);
     EXPECT_EQ(list->GetSelection(), 1);
 
-    wxTEST_DIALOG(ClickOn(FRAccess::DeleteButton(*frame)),
-                  ExpectDeleteQuestion(wxID_YES, server.Url("/b")));
+    wxTEST_DIALOG(ClickOn(frame->m_buttonDelete), ExpectDeleteQuestion(wxID_YES, server.Url("/b")));
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/c")}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/c") + "\n");
     // The site's item file stays.
     EXPECT_TRUE(std::filesystem::exists(ItemFileName(server.Url("/b"))));
     // The entry that moved up into its place is selected, and asked about next.
     EXPECT_EQ(list->GetSelection(), 1);
-    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+    wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete),
                   ExpectDeleteQuestion(wxID_YES, server.Url("/c")));
     // Deleting the last entry selects the one above it.
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
@@ -179,23 +176,22 @@ TEST_F(CommandsTest, DeleteAsksFirstAndRemovesTheSelectedEntryOnYes) {
 
     // Without a selection the question names no address, and Yes changes nothing.
     list->SetSelection(wxNOT_FOUND);
-    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
-                  ExpectDeleteQuestion(wxID_YES, ""));
+    wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete), ExpectDeleteQuestion(wxID_YES, ""));
     EXPECT_EQ(Entries(*frame), std::vector<std::string>{server.Url("/a")});
 }
 
 TEST_F(CommandsTest, TheDeleteQuestionHidesThePasswordAndTheListKeepsItsBytes) {
     const std::string site = "http://anna:geheim@" + server.Url("/a").substr(7);
     FR* frame = OpenMainWindow({site, server.Url("/b")});
-    FRAccess::Sites(*frame)->SetSelection(0);
+    frame->m_listBoxSites->SetSelection(0);
     wxTEST_DIALOG(
-        SendButtonClick(FRAccess::DeleteButton(*frame)),
+        SendButtonClick(frame->m_buttonDelete),
         ExpectDeleteQuestion(wxID_NO, "http://anna:\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2@" +
                                           server.Url("/a").substr(7)));
     // The list shows the address as written; deleting the other writes it back so.
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{site, server.Url("/b")}));
-    FRAccess::Sites(*frame)->SetSelection(1);
-    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
+    frame->m_listBoxSites->SetSelection(1);
+    wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete),
                   ExpectDeleteQuestion(wxID_YES, server.Url("/b")));
     EXPECT_EQ(ReadBytes("websites.txt"), site + "\n");
 }
@@ -203,11 +199,11 @@ TEST_F(CommandsTest, TheDeleteQuestionHidesThePasswordAndTheListKeepsItsBytes) {
 TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
     const std::string second = server.Url("/b?x=1&y=%20");
     FR* frame = OpenMainWindow({server.Url("/a"), second});
-    wxListBox* list = FRAccess::Sites(*frame);
+    wxListBox* list = frame->m_listBoxSites;
     const int rowHeight = list->GetClientSize().y > 0 ? list->GetCharHeight() + 8 : 20;
     ClickOn(list, wxPoint(10, rowHeight + rowHeight / 2));
     ASSERT_EQ(list->GetSelection(), 1);
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue().utf8_string(), second);
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue().utf8_string(), second);
 
     DoubleClickOn(list, wxPoint(10, rowHeight + rowHeight / 2));
     EXPECT_EQ(browser.WaitForCalls(1), std::vector<std::string>{second});
@@ -215,14 +211,14 @@ TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
 
 TEST_F(CommandsTest, SearchButtonRunsAPass) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    ClickOn(FRAccess::SearchButton(*frame));
+    ClickOn(frame->m_buttonSearch);
     EXPECT_EQ(server.HitCount("/a"), 2);
 }
 
 TEST_F(CommandsTest, ItemsButtonWithoutSelectionDoesNothing) {
     FR* frame = OpenMainWindow({server.Url("/a")});
-    FRAccess::Sites(*frame)->SetSelection(wxNOT_FOUND);
-    SendButtonClick(FRAccess::ItemsButton(*frame));
+    frame->m_listBoxSites->SetSelection(wxNOT_FOUND);
+    SendButtonClick(frame->m_buttonItems);
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     EXPECT_TRUE(frame->IsEnabled());
 }

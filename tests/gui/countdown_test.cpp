@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tests/support/fr_access.h"
+#include "app/main_frame.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
@@ -13,7 +13,7 @@ class CountdownTest : public GuiTest {
 protected:
     void Ticks(FR& frame, int count) {
         for (int i = 0; i < count; ++i) {
-            wxTimerEvent tick(FRAccess::Timer(frame));
+            wxTimerEvent tick(frame.m_timer);
             frame.OnTimer(tick);
         }
     }
@@ -57,9 +57,9 @@ TEST_F(CountdownTest, APassStartedByTheUserRestartsTheHour) {
     std::unique_ptr<FR> frame(new FR);
     Ticks(*frame, 125);
     EXPECT_EQ(Status(*frame), Shows("57:55"));
-    SendButtonClick(FRAccess::SearchButton(*frame));
-    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
-    EXPECT_EQ(frame->Watch().SecondsLeft(), 60);
+    SendButtonClick(frame->m_buttonSearch);
+    EXPECT_EQ(frame->Schedule().MinutesLeft(), 59);
+    EXPECT_EQ(frame->Schedule().SecondsLeft(), 60);
     EXPECT_EQ(Status(*frame), "suche...");
     Ticks(*frame, 1);
     EXPECT_EQ(Status(*frame), Shows("59:59"));
@@ -67,7 +67,7 @@ TEST_F(CountdownTest, APassStartedByTheUserRestartsTheHour) {
 
 TEST_F(CountdownTest, EnglishTexts) {
     std::unique_ptr<FR> frame(new FR);
-    FRAccess::Language(*frame) = 1;
+    frame->m_language = 1;
     frame->SetLanguageTexts();
     Ticks(*frame, 1);
     EXPECT_EQ(Status(*frame), "next Search in 59:59 Minutes");

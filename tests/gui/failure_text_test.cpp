@@ -1,12 +1,9 @@
 // Why a download failed, as the failure list says it, in both languages.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/reason_table.h"
-#include "tests/support/fr_access.h"
-#include "tests/support/gui_test.h"
-#include "watch/search_pass.h"
+#include "ui/reason_table.h"
+#include "ui/texts.h"
+#include "watch/alerts.h"
 
 namespace {
 
@@ -20,9 +17,7 @@ struct Case {
 
 }  // namespace
 
-class FailureTextTest : public GuiTest {};
-
-TEST_F(FailureTextTest, EveryReasonLineHasAGermanAndAnEnglishTextWithTheSamePlaceholder) {
+TEST(FailureTextTest, EveryReasonLineHasAGermanAndAnEnglishTextWithTheSamePlaceholder) {
     ReasonTable german;
     ReasonTable english;
     FillReasonTable(german, 0);
@@ -44,7 +39,7 @@ TEST_F(FailureTextTest, EveryReasonLineHasAGermanAndAnEnglishTextWithTheSamePlac
     for (const wxString& text : other) EXPECT_TRUE(text.empty());
 }
 
-TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
+TEST(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
     const Case cases[] = {
         {{Reason::badAddress, 0, {}},
          "Grund: Diese Adresse kann nicht abgerufen werden, weil sie keine gültige Form hat (etwa "
@@ -213,42 +208,40 @@ TEST_F(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
          "Grund: Übertragungsfehler (Fehlernummer 56 der Bibliothek libcurl).",
          "Reason: transfer error (error number 56 of the libcurl library)."},
     };
-    std::unique_ptr<FR> frame(new FR);
+    const Texts german(0);
     for (const Case& c : cases) {
         EXPECT_EQ(
-            frame->DescribeFailure({"http://a/", c.failure}).utf8_string(),
+            german.DescribeFailure({"http://a/", c.failure}).utf8_string(),
             std::string("http://a/\nFehler! Besteht eine Internetverbindung?\n") + c.german + "\n");
     }
-    FRAccess::Language(*frame) = 1;
-    frame->SetLanguageTexts();
+    const Texts english(1);
     for (const Case& c : cases) {
         EXPECT_EQ(
-            frame->DescribeFailure({"http://a/", c.failure}).utf8_string(),
+            english.DescribeFailure({"http://a/", c.failure}).utf8_string(),
             std::string("http://a/\nError! Is there a Internetconnection?\n") + c.english + "\n");
     }
 }
 
-TEST_F(FailureTextTest, TheListSaysHowManyFailedAndLeavesALineBetweenSites) {
+TEST(FailureTextTest, TheListSaysHowManyFailedAndLeavesALineBetweenSites) {
     const FailedSite refused{"http://a/", {Reason::refused, 0, {}}};
     const FailedSite busy{"http://b/", {Reason::serverError, 503, {}}};
     const FailedSite slow{"http://c/", {Reason::timedOut, 0, {}}};
-    std::unique_ptr<FR> frame(new FR);
+    const Texts texts(0);
     const std::string line = "\nFehler! Besteht eine Internetverbindung?\n";
-    EXPECT_EQ(frame->DescribeFailures({}).utf8_string(), "");
-    EXPECT_EQ(frame->DescribeFailures({refused}).utf8_string(),
+    EXPECT_EQ(texts.DescribeFailures({}).utf8_string(), "");
+    EXPECT_EQ(texts.DescribeFailures({refused}).utf8_string(),
               "1 Website konnte nicht abgerufen werden:\n\nhttp://a/" + line +
                   "Grund: Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.\n");
     // Each site's lines as DescribeFailure gives them, in the order given.
-    EXPECT_EQ(frame->DescribeFailures({busy, slow, refused}).utf8_string(),
+    EXPECT_EQ(texts.DescribeFailures({busy, slow, refused}).utf8_string(),
               "3 Websites konnten nicht abgerufen werden:\n\n" +
-                  frame->DescribeFailure(busy).utf8_string() + "\n" +
-                  frame->DescribeFailure(slow).utf8_string() + "\n" +
-                  frame->DescribeFailure(refused).utf8_string());
+                  texts.DescribeFailure(busy).utf8_string() + "\n" +
+                  texts.DescribeFailure(slow).utf8_string() + "\n" +
+                  texts.DescribeFailure(refused).utf8_string());
 
-    FRAccess::Language(*frame) = 1;
-    frame->SetLanguageTexts();
+    const Texts english(1);
     EXPECT_TRUE(
-        frame->DescribeFailures({refused}).StartsWith("1 website could not be fetched:\n\n"));
+        english.DescribeFailures({refused}).StartsWith("1 website could not be fetched:\n\n"));
     EXPECT_TRUE(
-        frame->DescribeFailures({busy, slow}).StartsWith("2 websites could not be fetched:\n\n"));
+        english.DescribeFailures({busy, slow}).StartsWith("2 websites could not be fetched:\n\n"));
 }

@@ -6,15 +6,14 @@
 
 #include <filesystem>
 
-#include "app/history_window.h"
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quiet_desktop.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "ui/history_window.h"
 #include "watch/data_files.h"
 #include "watch/history_log.h"
 #include "watch/item_file.h"
@@ -42,7 +41,7 @@ protected:
     // The main window with `sites` listed, without a pass over them.
     static FR* MainWindowListing(const std::vector<std::string>& sites) {
         FR* frame = OpenMainWindow({});
-        for (const std::string& site : sites) FRAccess::Sites(*frame)->Append(site);
+        frame->Sites().Add(sites);
         return frame;
     }
 
@@ -57,7 +56,7 @@ protected:
     }
 
     static HistoryWindow* PressCtrlH(FR& frame) {
-        PressKeyIn(FRAccess::Url(frame), 'H', wxMOD_CONTROL);
+        PressKeyIn(frame.m_textCtrlUrl, 'H', wxMOD_CONTROL);
         WaitUntil([] { return !HistoryWindows().empty(); });
         const std::vector<HistoryWindow*> windows = HistoryWindows();
         return windows.size() == 1 ? windows.front() : nullptr;
@@ -111,9 +110,10 @@ TEST_F(HistoryWindowTest, CtrlHOpensTheRecordedChangesNewestFirstBesideTheSitesS
     WriteBytes(kHistoryFile, "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n");
     FR* frame = MainWindowListing({"http://ok.example/", "http://bad.example/"});
     // A Windows-1252 page, and a position that held nothing before.
-    frame->RecordPass({{"2024-05-01 09:15:00", "http://ok.example/", 7, "", "preis f\xfcr 10"}},
-                      {{"http://ok.example/", State(SiteOutcome::changed, 1)},
-                       {"http://bad.example/", State(SiteOutcome::failed, 0, 503)}});
+    frame->History().RecordPass(
+        {{"2024-05-01 09:15:00", "http://ok.example/", 7, "", "preis f\xfcr 10"}},
+        {{"http://ok.example/", State(SiteOutcome::changed, 1)},
+         {"http://bad.example/", State(SiteOutcome::failed, 0, 503)}});
     EXPECT_EQ(ReadBytes(kHistoryFile),
               "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n"
               "2024-05-01 09:15:00\thttp://ok.example/\t7\t\tpreis f\xfcr 10\n");
@@ -142,17 +142,17 @@ TEST_F(HistoryWindowTest, CtrlHOpensTheRecordedChangesNewestFirstBesideTheSitesS
 
 TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     FR* frame = MainWindowListing({"a", "b"});
-    wxCommandEvent menu(wxEVT_MENU, FRAccess::HistoryItem(*frame)->GetId());
+    wxCommandEvent menu(wxEVT_MENU, frame->m_menuItemHistory->GetId());
     frame->GetEventHandler()->ProcessEvent(menu);
     ASSERT_EQ(HistoryWindows().size(), 1u);
     HistoryWindow* window = HistoryWindows().front();
     EXPECT_TRUE(RowsOf(List(window, "history")).empty());
     EXPECT_TRUE(RowsOf(List(window, "sites")).empty());
 
-    frame->RecordPass(
+    frame->History().RecordPass(
         {{"2024-05-01 10:00:00", "a", 1, "x", "y"}},
         {{"a", State(SiteOutcome::changed, 1)}, {"b", State(SiteOutcome::unchanged)}});
-    frame->RecordPass(
+    frame->History().RecordPass(
         {{"2024-05-01 11:00:00", "b", 2, "p", "q"}, {"2024-05-01 11:00:00", "b", 5, "r", "s\\t"}},
         {{"a", State(SiteOutcome::failed, 0, 502)}, {"b", State(SiteOutcome::changed, 2)}});
     WaitUntil([&] { return RowsOf(List(window, "history")).size() == 3u; });
@@ -169,18 +169,17 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     EXPECT_EQ(sites[1][2], "geänderte Einträge: 2");
 
     // A site deleted from the list leaves the window's sites.
-    FRAccess::Sites(*frame)->SetSelection(0);
-    wxTEST_DIALOG(SendButtonClick(FRAccess::DeleteButton(*frame)),
-                  wxExpectModal<wxMessageDialog>(wxID_YES));
+    frame->m_listBoxSites->SetSelection(0);
+    wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete), wxExpectModal<wxMessageDialog>(wxID_YES));
     EXPECT_EQ(RowsOf(List(window, "sites")),
               (Rows{{"b", LocalTimeText(kChecked), "geänderte Einträge: 2"}}));
 }
 
 TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
     FR* frame = MainWindowListing({});
-    frame->RecordPass({{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
-                       {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
-                      {});
+    frame->History().RecordPass({{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
+                                 {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
+                                {});
     HistoryWindow* window = PressCtrlH(*frame);
     ASSERT_NE(window, nullptr);
     wxDataViewCtrl* history = List(window, "history");
@@ -206,7 +205,7 @@ TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
 
 TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
     FR* frame = MainWindowListing({"http://a.example/", "http://b.example/", "http://c.example/"});
-    wxListBox* sites = FRAccess::Sites(*frame);
+    wxListBox* sites = frame->m_listBoxSites;
     const auto select = [&](int index) {
         sites->SetSelection(index);
         wxCommandEvent event(wxEVT_LISTBOX, sites->GetId());
@@ -230,10 +229,10 @@ TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
     select(1);
     for (const Case& c : cases) {
         // Recorded for the selected site, it shows at once.
-        frame->RecordPass({}, {{"http://b.example/", c.state}});
+        frame->History().RecordPass({}, {{"http://b.example/", c.state}});
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + c.outcome);
     }
-    frame->RecordPass({}, {{"http://a.example/", State(SiteOutcome::unchanged)}});
+    frame->History().RecordPass({}, {{"http://a.example/", State(SiteOutcome::unchanged)}});
     select(0);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + "unverändert");
     select(2);  // never checked in this run
@@ -272,7 +271,7 @@ void RecordAndExpectTheBox(FR* frame, const std::vector<HistoryEntry>& changes,
     // The box waits its turn like every alert, and comes once nothing stands in the way.
     wxTEST_DIALOG(
         {
-            frame->RecordPass(changes, states);
+            frame->History().RecordPass(changes, states);
             TellWaitingAlerts();
         },
         ExpectHistoryUnwritable());
@@ -283,13 +282,13 @@ void RecordAndExpectTheBox(FR* frame, const std::vector<HistoryEntry>& changes,
 TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn) {
     std::filesystem::create_directory(kHistoryFile);
     FR* frame = MainWindowListing({"a"});
-    FRAccess::Sites(*frame)->SetSelection(0);
+    frame->m_listBoxSites->SetSelection(0);
     const HistoryEntry change{"2024-05-01 10:00:00", "a", 1, "x", "y"};
     RecordAndExpectTheBox(frame, {change}, {{"a", State(SiteOutcome::changed, 1)}});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
               "geprüft " + LocalTimeText(kChecked) + ": geänderte Einträge: 1");
     // The next pass that cannot write says nothing; an unexpected box fails the test.
-    frame->RecordPass({change}, {{"a", State(SiteOutcome::unchanged)}});
+    frame->History().RecordPass({change}, {{"a", State(SiteOutcome::unchanged)}});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
               "geprüft " + LocalTimeText(kChecked) + ": unverändert");
     EXPECT_TRUE(std::filesystem::is_directory(kHistoryFile));
@@ -327,11 +326,11 @@ TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusB
     EXPECT_EQ(sites[1][0], site);
 
     // Selecting the site shows its state beside the countdown.
-    FRAccess::Sites(*frame)->SetSelection(0);
-    wxCommandEvent selected(wxEVT_LISTBOX, FRAccess::Sites(*frame)->GetId());
+    frame->m_listBoxSites->SetSelection(0);
+    wxCommandEvent selected(wxEVT_LISTBOX, frame->m_listBoxSites->GetId());
     selected.SetInt(0);
-    selected.SetEventObject(FRAccess::Sites(*frame));
-    FRAccess::Sites(*frame)->GetEventHandler()->ProcessEvent(selected);
+    selected.SetEventObject(frame->m_listBoxSites);
+    frame->m_listBoxSites->GetEventHandler()->ProcessEvent(selected);
     EXPECT_NE(frame->GetStatusBar()->GetStatusText(1).utf8_string().find("geänderte Einträge: 1"),
               std::string::npos)
         << frame->GetStatusBar()->GetStatusText(1).utf8_string();
@@ -406,7 +405,7 @@ TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
     EXPECT_EQ(stateAddresses,
               (std::vector<std::string>{hidden("anna", "/weg"), hidden("anna", "/bild"), shown}));
 
-    wxListBox* list = FRAccess::Sites(*frame);
+    wxListBox* list = frame->m_listBoxSites;
     for (unsigned i = 0; i < list->GetCount(); ++i) {
         // The list shows websites.txt as the user wrote it.
         EXPECT_EQ(list->GetString(i).utf8_string(), sites[i]);
@@ -439,7 +438,7 @@ TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
 TEST_F(HistoryWindowTest, AChangeRecordedWithoutThePasswordOpensTheListedAddress) {
     const std::string hidden = "\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2";
     FR* frame = MainWindowListing({"http://anna:geheim@konto.example/"});
-    frame->RecordPass(
+    frame->History().RecordPass(
         {{"2024-05-01 10:00:00", "http://anna:" + hidden + "@konto.example/", 1, "x", "y"}}, {});
     HistoryWindow* window = PressCtrlH(*frame);
     ASSERT_NE(window, nullptr);

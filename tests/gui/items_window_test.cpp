@@ -6,16 +6,14 @@
 #include <memory>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quiet_desktop.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 namespace {
 
@@ -23,15 +21,15 @@ class ItemsWindowTest : public GuiTest {
 protected:
     // Opens the items window of the selected site through the items button.
     SS* OpenItems(FR& frame) {
-        SendButtonClick(FRAccess::ItemsButton(frame));
+        SendButtonClick(frame.m_buttonItems);
         WaitUntil([] { return ShownItems() != nullptr; });
         return ShownItems();
     }
 
-    static SS* ShownItems() { return SSAccess::Shown(); }
+    static SS* ShownItems() { return ShownItemsWindow(); }
 
-    static wxCheckListBox* List(SS* items) { return SSAccess::List(*items); }
-    static wxWindow* Button(SS* items) { return SSAccess::Button(*items); }
+    static wxCheckListBox* List(SS* items) { return items->m_checkListItems; }
+    static wxWindow* Button(SS* items) { return items->m_button; }
 
     static bool IsOpen(SS* items) {
         for (wxWindow* window : wxTopLevelWindows) {
@@ -57,7 +55,7 @@ TEST_F(ItemsWindowTest, ShowsTicksAndWritesFlagsBackUnchanged) {
     EXPECT_EQ(items->GetSize(), wxSize(663, 492));
     EXPECT_EQ(items->GetParent(), frame);
     ASSERT_EQ(items->GetIcons().GetIconCount(), 1u);
-    auto* heading = SSAccess::Heading(*items);
+    auto* heading = items->m_staticTextWebsite;
     EXPECT_EQ(heading->GetLabelText(), wxString::FromUTF8("\n" + site));
     EXPECT_NE(items->FindWindowByLabel(wxString::FromUTF8(
                   "Die gesetzten Einträge werden beobachtet. Sie brauchen im Normalfall nichts "
@@ -138,11 +136,11 @@ TEST_F(ItemsWindowTest, APasswordIsHiddenAndTheFileNamedWithItIsTakenOverWithIts
     std::string oldName = site + ".txt";
     std::erase(oldName, '/');
     WriteBytes(oldName, "1stand\n0werbung\n");
-    FRAccess::Sites(*frame)->SetSelection(0);
+    frame->m_listBoxSites->SetSelection(0);
     SS* items = OpenItems(*frame);
     ASSERT_NE(items, nullptr);
-    EXPECT_EQ(SSAccess::Heading(*items)->GetLabelText().utf8_string(), "\n" + shown);
-    EXPECT_EQ(SSAccess::Heading(*items)->GetToolTipText().utf8_string(), shown);
+    EXPECT_EQ(items->m_staticTextWebsite->GetLabelText().utf8_string(), "\n" + shown);
+    EXPECT_EQ(items->m_staticTextWebsite->GetToolTipText().utf8_string(), shown);
     ASSERT_EQ(List(items)->GetCount(), 2u);
     EXPECT_TRUE(List(items)->IsChecked(0));
     EXPECT_FALSE(List(items)->IsChecked(1));
@@ -167,8 +165,8 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     server.SetPage("/p", "<p>neu</p><p>zwei</p>");
     server.SetPage("/q", "<p>nachher</p>");
     const std::string fileUnderWindow = ReadBytes(ItemFileName(site));
-    frame->Watch().SetTimeLeft(0, 1);
-    wxTimerEvent tick(FRAccess::Timer(*frame));
+    frame->Schedule().SetTimeLeft(0, 1);
+    wxTimerEvent tick(frame->m_timer);
     frame->OnTimer(tick);
     TellWaitingAlerts();
     // The other site is checked on time, and the desktop told at once; its dialog waits.
@@ -195,7 +193,7 @@ TEST_F(ItemsWindowTest, TheHourRunsOutWhileTheWindowIsOpenAndItsSiteIsCheckedWhe
     EXPECT_EQ(ReadBytes(ItemFileName(site)), "0neu\n1zwei\n");
     EXPECT_EQ(ReadBytes(ItemFileName(other)), "1nachher\n");
     // Every other site keeps its hour.
-    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
+    EXPECT_EQ(frame->Schedule().MinutesLeft(), 59);
 
     // After the window is gone, a new one reads the file as the pass left it.
     SS* again = OpenItems(*frame);

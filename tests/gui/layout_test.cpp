@@ -64,12 +64,13 @@ struct ItemsLayout : MyFrame1 {
         MyFrame1::m_staticTextHint, MyFrame1::m_staticTextWebsite;
 };
 
-struct HistoryLayout : MyFrame3 {
+struct HistoryLayout : HistoryWindowLayout {
     HistoryLayout()
-        : MyFrame3(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(900, 600),
-                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
-    using MyFrame3::m_dataViewHistory, MyFrame3::m_dataViewSites, MyFrame3::m_panel,
-        MyFrame3::m_staticTextHistory, MyFrame3::m_staticTextSites;
+        : HistoryWindowLayout(NULL, wxID_ANY, "t", wxDefaultPosition, wxSize(900, 600),
+                              wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {}
+    using HistoryWindowLayout::m_dataViewHistory, HistoryWindowLayout::m_dataViewSites,
+        HistoryWindowLayout::m_panel, HistoryWindowLayout::m_staticTextHistory,
+        HistoryWindowLayout::m_staticTextSites;
 };
 
 struct DialogLayout : MyDialog1 {

@@ -6,18 +6,18 @@
 #include <memory>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/test_server.h"
+#include "tests/support/ui_input.h"
 
 namespace {
 
 std::vector<wxString> Entries(FR& frame) {
     std::vector<wxString> entries;
-    for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
-        entries.push_back(FRAccess::Sites(frame)->GetString(i));
+    for (unsigned int i = 0; i < frame.m_listBoxSites->GetCount(); ++i) {
+        entries.push_back(frame.m_listBoxSites->GetString(i));
     }
     return entries;
 }
@@ -59,25 +59,22 @@ TEST_F(MainFrameTest, StartsWithGermanTextsTitleAndEmptyList) {
     EXPECT_EQ(frame->GetSize(), wxSize(776, 417));
     ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(frame->GetIcons().GetIconByIndex(0).GetWidth(), 44);
-    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), "Ansicht");
-    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetItemLabelText(), "Verlauf");
-    ASSERT_NE(FRAccess::HistoryItem(*frame)->GetAccel(), nullptr);
-    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetAccel()->ToString(), "Ctrl+H");
-    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(1), "Hilfe");
-    EXPECT_EQ(FRAccess::InfoItem(*frame)->GetItemLabelText(), "Info");
-    EXPECT_EQ(FRAccess::AddButton(*frame)->GetLabel(),
-              wxString::FromUTF8("füge Url zu Websites hinzu"));
-    EXPECT_EQ(FRAccess::DeleteButton(*frame)->GetLabel(),
-              wxString::FromUTF8("lösche Url von Websites"));
-    EXPECT_EQ(FRAccess::ItemsButton(*frame)->GetLabel(),
-              wxString::FromUTF8("zu beobachtende Einträge"));
-    EXPECT_EQ(FRAccess::SearchButton(*frame)->GetLabel(), "jetzt suchen");
-    ASSERT_NE(FRAccess::Url(*frame)->GetToolTip(), nullptr);
-    EXPECT_EQ(FRAccess::Url(*frame)->GetToolTip()->GetTip(),
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), "Ansicht");
+    EXPECT_EQ(frame->m_menuItemHistory->GetItemLabelText(), "Verlauf");
+    ASSERT_NE(frame->m_menuItemHistory->GetAccel(), nullptr);
+    EXPECT_EQ(frame->m_menuItemHistory->GetAccel()->ToString(), "Ctrl+H");
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), "Hilfe");
+    EXPECT_EQ(frame->m_menuItemInfo->GetItemLabelText(), "Info");
+    EXPECT_EQ(frame->m_buttonAdd->GetLabel(), wxString::FromUTF8("füge Url zu Websites hinzu"));
+    EXPECT_EQ(frame->m_buttonDelete->GetLabel(), wxString::FromUTF8("lösche Url von Websites"));
+    EXPECT_EQ(frame->m_buttonItems->GetLabel(), wxString::FromUTF8("zu beobachtende Einträge"));
+    EXPECT_EQ(frame->m_buttonSearch->GetLabel(), "jetzt suchen");
+    ASSERT_NE(frame->m_textCtrlUrl->GetToolTip(), nullptr);
+    EXPECT_EQ(frame->m_textCtrlUrl->GetToolTip()->GetTip(),
               wxString::FromUTF8("einfügen von URLs mit Strg-v"));
-    EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 0u);
-    EXPECT_EQ(FRAccess::Version(*frame), "1.0.0");
-    EXPECT_EQ(FRAccess::Language(*frame), 0);
+    EXPECT_EQ(frame->m_listBoxSites->GetCount(), 0u);
+    EXPECT_EQ(frame->m_version, "1.0.0");
+    EXPECT_EQ(frame->m_language, 0);
     EXPECT_FALSE(frame->IsShown());
 }
 
@@ -96,7 +93,7 @@ TEST_F(MainFrameTest, LoadsEveryLineEndAndSelectsFirstEntry) {
         WriteBytes("websites.txt", c.file);
         std::unique_ptr<FR> frame(new FR);
         EXPECT_EQ(Entries(*frame), c.entries) << c.file;
-        EXPECT_EQ(FRAccess::Sites(*frame)->GetSelection(), 0) << c.file;
+        EXPECT_EQ(frame->m_listBoxSites->GetSelection(), 0) << c.file;
     }
 }
 
@@ -105,7 +102,7 @@ TEST_F(MainFrameTest, EmptyLinesAndBlanksBecomeEntriesAsTheyStand) {
     std::unique_ptr<FR> frame(NewFrameAnsweringErrorBox());
     EXPECT_EQ(Entries(*frame),
               (std::vector<wxString>{DisplaySite("/a"), "", "  " + DisplaySite("/b") + "  "}));
-    EXPECT_EQ(FRAccess::Sites(*frame)->GetSelection(), 0);
+    EXPECT_EQ(frame->m_listBoxSites->GetSelection(), 0);
 }
 
 TEST_F(MainFrameTest, ClosingWritesEveryEntryWithOneLineFeed) {
@@ -113,10 +110,13 @@ TEST_F(MainFrameTest, ClosingWritesEveryEntryWithOneLineFeed) {
     delete NewFrameAnsweringErrorBox();
     EXPECT_EQ(ReadBytes("websites.txt"), Site("/first") + "\n\n" + Site("/second") + "\n");
 
+    // A list emptied by deleting its only entry stays an empty file.
     WriteBytes("websites.txt", Site("/only") + "\n");
     {
         std::unique_ptr<FR> frame(new FR);
-        FRAccess::Sites(*frame)->Clear();
+        wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete),
+                      wxExpectModal<wxMessageDialog>(wxYES));
+        EXPECT_TRUE(Entries(*frame).empty());
     }
     EXPECT_TRUE(std::filesystem::exists("websites.txt"));
     EXPECT_EQ(std::filesystem::file_size("websites.txt"), 0u);
@@ -138,8 +138,8 @@ TEST_F(MainFrameTest, BytesSurviveStartAndCloseUnchanged) {
     WriteBytes("websites.txt", file);
     {
         std::unique_ptr<FR> frame(NewFrameAnsweringErrorBox());
-        EXPECT_EQ(FRAccess::Sites(*frame)->GetString(0), DisplaySite("/b\xc3\xbc"
-                                                                     "cher"));
+        EXPECT_EQ(frame->m_listBoxSites->GetString(0), DisplaySite("/b\xc3\xbc"
+                                                                   "cher"));
     }
     EXPECT_EQ(ReadBytes("websites.txt"), file);
 }
@@ -159,7 +159,7 @@ TEST_F(MainFrameTest, UnreadableListIsReportedAndNeverOverwritten) {
     RecordingLog log;
     {
         std::unique_ptr<FR> frame(new FR);
-        EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 0u);
+        EXPECT_EQ(frame->m_listBoxSites->GetCount(), 0u);
     }
     EXPECT_NE(log.text.Find("websites.txt"), wxNOT_FOUND) << log.text;
     EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
@@ -184,13 +184,13 @@ TEST_F(MainFrameTest, ChangesToAnUnreadableListAreToldOnceAndNeverSaved) {
         "Die Liste der Websites kann nicht gespeichert werden, weil die Datei websites.txt "
         "nicht gelesen werden konnte. Ihre Änderungen an der Liste gehen beim Beenden "
         "verloren; die Datei bleibt, wie sie ist.");
-    FRAccess::Url(*frame)->SetValue(DisplaySite("/a"));
-    wxTEST_DIALOG(SendButtonClick(FRAccess::AddButton(*frame)),
+    frame->m_textCtrlUrl->SetValue(DisplaySite("/a"));
+    wxTEST_DIALOG(SendButtonClick(frame->m_buttonAdd),
                   ExpectMessageBox(wxID_OK, notice, wxOK | wxICON_WARNING));
     // Once is enough: the second addition goes through without a word.
-    FRAccess::Url(*frame)->SetValue(DisplaySite("/a"));
-    SendButtonClick(FRAccess::AddButton(*frame));
-    EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 2u);
+    frame->m_textCtrlUrl->SetValue(DisplaySite("/a"));
+    SendButtonClick(frame->m_buttonAdd);
+    EXPECT_EQ(frame->m_listBoxSites->GetCount(), 2u);
     frame.reset();
     EXPECT_TRUE(std::filesystem::is_symlink("websites.txt"));
 }

@@ -9,12 +9,13 @@
 #include <set>
 #include <vector>
 
-#include "app/history_window.h"
-#include "app/message_table.h"
-#include "tests/support/fr_access.h"
+#include "app/main_frame.h"
 #include "tests/support/gui_test.h"
 #include "ui/change_dialog.h"
-#include "watch/items_window.h"
+#include "ui/history_window.h"
+#include "ui/items_window.h"
+#include "ui/message_table.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::vector<wxString> ColumnTitles(wxDataViewCtrl* list) {
 std::vector<wxString> StaticTexts(wxWindow* window) {
     std::vector<wxString> labels;
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = wxDynamicCast(child, wxStaticText)) labels.push_back(text->GetLabel());
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel());
         for (const wxString& label : StaticTexts(child)) labels.push_back(label);
     }
     return labels;
@@ -58,9 +59,7 @@ std::vector<wxString> StaticTexts(wxWindow* window) {
 
 }  // namespace
 
-class MessageTableTest : public GuiTest {};
-
-TEST_F(MessageTableTest, EveryMessageHasAGermanAndAnEnglishTextWithTheSamePlaceholders) {
+TEST(MessageTableTest, EveryMessageHasAGermanAndAnEnglishTextWithTheSamePlaceholders) {
     const MessageTable german = TableIn(0);
     const MessageTable english = TableIn(1);
     for (size_t i = 0; i < german.size(); ++i) {
@@ -77,7 +76,7 @@ TEST_F(MessageTableTest, EveryMessageHasAGermanAndAnEnglishTextWithTheSamePlaceh
     }
 }
 
-TEST_F(MessageTableTest, GermanAndEnglishDifferSaveForNamesAndSigns) {
+TEST(MessageTableTest, GermanAndEnglishDifferSaveForNamesAndSigns) {
     const MessageTable german = TableIn(0);
     const MessageTable english = TableIn(1);
     const std::set<size_t> alike = {Index(Msg::programName), Index(Msg::infoItem),
@@ -92,50 +91,50 @@ TEST_F(MessageTableTest, GermanAndEnglishDifferSaveForNamesAndSigns) {
     }
 }
 
-TEST_F(MessageTableTest, PlaceholdersWithoutAnArgumentVanish) {
-    std::unique_ptr<FR> frame(new FR);
-    EXPECT_EQ(frame->Message(Msg::countdown, "09", "05"),
+TEST(MessageTableTest, PlaceholdersWithoutAnArgumentVanish) {
+    const Texts texts(0);
+    EXPECT_EQ(texts.Message(Msg::countdown, "09", "05"),
               wxString::FromUTF8("nächste Suche in 09:05 Minuten"));
-    EXPECT_EQ(frame->Message(Msg::countdown, "09"),
+    EXPECT_EQ(texts.Message(Msg::countdown, "09"),
               wxString::FromUTF8("nächste Suche in 09: Minuten"));
-    EXPECT_EQ(frame->Message(Msg::deleteQuestion, "ignored"),
+    EXPECT_EQ(texts.Message(Msg::deleteQuestion, "ignored"),
               wxString::FromUTF8("Wollen Sie diese Url löschen?"));
 }
 
-TEST_F(MessageTableTest, LaterPlaceholdersAreFilledInsideEarlierArguments) {
-    std::unique_ptr<FR> frame(new FR);
+TEST(MessageTableTest, LaterPlaceholdersAreFilledInsideEarlierArguments) {
+    const Texts texts(0);
     // "%2%" inside the address is filled by the item; "%1%" inside either argument stays.
-    EXPECT_EQ(frame->Message(Msg::changeFound, "http://a/?q=%2%", "neu"),
+    EXPECT_EQ(texts.Message(Msg::changeFound, "http://a/?q=%2%", "neu"),
               wxString::FromUTF8("Änderungen gefunden bei:\nhttp://a/?q=neu\nBei Eintrag:\nneu\n"));
-    EXPECT_EQ(frame->Message(Msg::changeFound, "a%1%", "b%1%"),
+    EXPECT_EQ(texts.Message(Msg::changeFound, "a%1%", "b%1%"),
               wxString::FromUTF8("Änderungen gefunden bei:\na%1%\nBei Eintrag:\nb%1%\n"));
-    EXPECT_EQ(frame->Message(Msg::countdown, "%3%", "%4%", "x", "y"),
+    EXPECT_EQ(texts.Message(Msg::countdown, "%3%", "%4%", "x", "y"),
               wxString::FromUTF8("nächste Suche in x:y Minuten"));
 }
 
-TEST_F(MessageTableTest, EveryOccurrenceOfAPlaceholderIsFilled) {
-    std::unique_ptr<FR> frame(new FR);
-    FRAccess::Messages(*frame)[Index(Msg::countdown)] = "%1%-%1%-%2%%2%";
-    EXPECT_EQ(frame->Message(Msg::countdown, "a", "b"), "a-a-bb");
-    EXPECT_EQ(frame->Message(Msg::countdown), "--");
+TEST(MessageTableTest, EveryOccurrenceOfAPlaceholderIsFilled) {
+    EXPECT_EQ(FillPlaceholders("%1%-%1%-%2%%2%", "a", "b", "", ""), "a-a-bb");
+    EXPECT_EQ(FillPlaceholders("%1%-%1%-%2%%2%", "", "", "", ""), "--");
 }
 
-// No text the layouts put in for the time being is left on screen.
-TEST_F(MessageTableTest, TheWindowsShowTheTablesTexts) {
-    FR* frame = new FR;
-    const auto text = [frame](Msg name) { return frame->Text(name); };
-    EXPECT_EQ(frame->GetTitle(), text(Msg::programName) + " - 1.0.0");
-    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(0), text(Msg::viewMenu));
-    EXPECT_EQ(FRAccess::HistoryItem(*frame)->GetItemLabelText(), text(Msg::historyItem));
-    EXPECT_EQ(FRAccess::MenuBar(*frame)->GetMenuLabelText(1), text(Msg::helpMenu));
-    EXPECT_EQ(FRAccess::InfoItem(*frame)->GetItemLabelText(), text(Msg::infoItem));
-    EXPECT_EQ(FRAccess::Url(*frame)->GetToolTipText(), text(Msg::urlTip));
-    EXPECT_EQ(FRAccess::AddButton(*frame)->GetLabel(), text(Msg::addButton));
-    EXPECT_EQ(FRAccess::DeleteButton(*frame)->GetLabel(), text(Msg::deleteButton));
-    EXPECT_EQ(FRAccess::ItemsButton(*frame)->GetLabel(), text(Msg::itemsButton));
-    EXPECT_EQ(FRAccess::SearchButton(*frame)->GetLabel(), text(Msg::searchButton));
+class WindowTextsTest : public GuiTest {};
 
-    frame->ShowHistory();
+// No text the layouts put in for the time being is left on screen.
+TEST_F(WindowTextsTest, TheWindowsShowTheTablesTexts) {
+    FR* frame = new FR;
+    const auto text = [frame](Msg name) { return frame->Message(name); };
+    EXPECT_EQ(frame->GetTitle(), text(Msg::programName) + " - 1.0.0");
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(0), text(Msg::viewMenu));
+    EXPECT_EQ(frame->m_menuItemHistory->GetItemLabelText(), text(Msg::historyItem));
+    EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), text(Msg::helpMenu));
+    EXPECT_EQ(frame->m_menuItemInfo->GetItemLabelText(), text(Msg::infoItem));
+    EXPECT_EQ(frame->m_textCtrlUrl->GetToolTipText(), text(Msg::urlTip));
+    EXPECT_EQ(frame->m_buttonAdd->GetLabel(), text(Msg::addButton));
+    EXPECT_EQ(frame->m_buttonDelete->GetLabel(), text(Msg::deleteButton));
+    EXPECT_EQ(frame->m_buttonItems->GetLabel(), text(Msg::itemsButton));
+    EXPECT_EQ(frame->m_buttonSearch->GetLabel(), text(Msg::searchButton));
+
+    frame->History().ShowWindow();
     HistoryWindow* history = nullptr;
     for (wxWindow* window : wxTopLevelWindows) {
         if (auto* found = dynamic_cast<HistoryWindow*>(window)) history = found;
@@ -149,11 +148,11 @@ TEST_F(MessageTableTest, TheWindowsShowTheTablesTexts) {
               (std::vector<wxString>{text(Msg::timeColumn), text(Msg::siteColumn),
                                      text(Msg::beforeColumn), text(Msg::nowColumn)}));
 
-    CF dialog(frame, "Changes");
+    CF dialog(frame, frame->m_messages, "Changes");
     auto* watch = wxDynamicCast(dialog.FindWindowByName("check"), wxCheckBox);
     ASSERT_NE(watch, nullptr);
     EXPECT_EQ(watch->GetLabel(), text(Msg::keepWatching));
 
-    SS* items = new SS(frame, "http://a/");
+    SS* items = new SS(frame, frame->m_messages, "http://a/", frame->Passes());
     EXPECT_EQ(StaticTexts(items), (std::vector<wxString>{"\nhttp://a/", text(Msg::itemsHint)}));
 }

@@ -8,17 +8,15 @@
 #include <memory>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/recording_log.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 namespace {
 
@@ -61,7 +59,7 @@ TEST_F(SpecialFilesTest, InPlaceOfTheListStartUpEndsTellsAndLeavesIt) {
         RecordingLog log;
         {
             std::unique_ptr<FR> frame(new FR);
-            EXPECT_EQ(FRAccess::Sites(*frame)->GetCount(), 0u);
+            EXPECT_EQ(frame->m_listBoxSites->GetCount(), 0u);
         }
         EXPECT_TRUE(Told(log, "websites.txt")) << log.text;
         EXPECT_TRUE(special.intact("websites.txt"));
@@ -95,11 +93,11 @@ TEST_F(SpecialFilesTest, InPlaceOfAnItemFileTheItemsWindowShowsNothingAndWritesN
         std::filesystem::remove(ItemFileName(site));
         special.make(ItemFileName(site));
         RecordingLog log;
-        SendButtonClick(FRAccess::ItemsButton(*frame));
+        SendButtonClick(frame->m_buttonItems);
         SS* items = nullptr;
-        WaitUntil([&] { return (items = SSAccess::Shown()) != nullptr; });
+        WaitUntil([&] { return (items = ShownItemsWindow()) != nullptr; });
         ASSERT_NE(items, nullptr);
-        EXPECT_EQ(SSAccess::List(*items)->GetCount(), 0u);
+        EXPECT_EQ(items->m_checkListItems->GetCount(), 0u);
         delete items;
         EXPECT_TRUE(Told(log, ItemFileName(site))) << log.text;
         EXPECT_TRUE(special.intact(ItemFileName(site)));

@@ -9,17 +9,15 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
 #include "ui/change_dialog.h"
 #include "ui/failure_dialog.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 namespace {
 
@@ -55,7 +53,7 @@ protected:
 
 TEST_F(PlacementTest, DialogsAreCentredOverTheShownMainWindowAndTheFailureListCarriesTheIcon) {
     FR* frame = ShownMainWindow();
-    CF change(frame, wxString::FromUTF8("Änderungen gefunden"));
+    CF change(frame, frame->m_messages, wxString::FromUTF8("Änderungen gefunden"));
     ExpectCentredOn(change.GetScreenRect(), frame->GetScreenRect(), "change dialog");
     FailureDialog failures(frame, "Varnwatch", "1 Website konnte nicht abgerufen werden:\n");
     ExpectCentredOn(failures.GetScreenRect(), frame->GetScreenRect(), "failure list");
@@ -67,7 +65,7 @@ TEST_F(PlacementTest, BeforeTheMainWindowIsShownDialogsAreCentredOnTheScreen) {
     // As in the first pass, which runs while the main window is still hidden.
     std::unique_ptr<FR> frame(new FR);
     ASSERT_FALSE(frame->IsShown());
-    CF change(frame.get(), wxString::FromUTF8("Änderungen gefunden"));
+    CF change(frame.get(), frame->m_messages, wxString::FromUTF8("Änderungen gefunden"));
     ExpectCentredOn(change.GetScreenRect(), ScreenArea(), "change dialog");
     FailureDialog failures(frame.get(), "Varnwatch", "1 Website konnte nicht abgerufen werden:\n");
     ExpectCentredOn(failures.GetScreenRect(), ScreenArea(), "failure list");
@@ -88,14 +86,14 @@ TEST_F(PlacementTest, TheItemsWindowOpensOverTheMainWindowAndCutsLongItemsWithAn
     server.SetPage("/p", "<p>kurz</p>");
     FR* frame = ShownMainWindow({site});
     WriteBytes(ItemFileName(site), "1kurz\n0" + std::string(600, 'x') + " ende\n");
-    SendButtonClick(FRAccess::ItemsButton(*frame));
+    SendButtonClick(frame->m_buttonItems);
     SS* items = nullptr;
-    WaitUntil([&] { return (items = SSAccess::Shown()) != nullptr; });
+    WaitUntil([&] { return (items = ShownItemsWindow()) != nullptr; });
     ASSERT_NE(items, nullptr);
     ExpectCentredOn(items->GetScreenRect(), frame->GetScreenRect(), "items window");
 
     // The text column keeps to the list's width, and what does not fit ends in "…".
-    auto* list = SSAccess::List(*items);
+    auto* list = items->m_checkListItems;
     GtkTreeView* view = GTK_TREE_VIEW(list->m_treeview);
     GtkTreeViewColumn* text =
         gtk_tree_view_get_column(view, static_cast<gint>(gtk_tree_view_get_n_columns(view)) - 1);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quiet_desktop.h"
@@ -54,11 +53,11 @@ TEST_F(SearchTest, NewSiteIsStoredSilentlyAndCountdownStarts) {
     std::unique_ptr<FR> frame(new FR);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/p"))), "1preis 100 euro\n1fussball\n");
-    EXPECT_TRUE(FRAccess::Timer(*frame).IsRunning());
-    EXPECT_EQ(FRAccess::Timer(*frame).GetInterval(), 1000);
-    EXPECT_FALSE(FRAccess::Timer(*frame).IsOneShot());
-    EXPECT_EQ(frame->Watch().MinutesLeft(), 59);
-    EXPECT_EQ(frame->Watch().SecondsLeft(), 60);
+    EXPECT_TRUE(frame->m_timer.IsRunning());
+    EXPECT_EQ(frame->m_timer.GetInterval(), 1000);
+    EXPECT_FALSE(frame->m_timer.IsOneShot());
+    EXPECT_EQ(frame->Schedule().MinutesLeft(), 59);
+    EXPECT_EQ(frame->Schedule().SecondsLeft(), 60);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "suche...");
 }
 
@@ -219,8 +218,8 @@ TEST_F(SearchTest, CountdownRunningOutInsideADialogRunsThePassAndAsksAfterTheAns
     auto expireCountdown = [&](CF* dialog) {
         FR& frame = *static_cast<FR*>(dialog->GetParent());
         server.SetPage("/p", "<p>neuer</p>");
-        frame.Watch().SetTimeLeft(0, 1);
-        wxTimerEvent tick(FRAccess::Timer(frame));
+        frame.Schedule().SetTimeLeft(0, 1);
+        wxTimerEvent tick(frame.m_timer);
         frame.OnTimer(tick);
         pInDialog = ReadBytes(ItemFileName(p));
     };

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
-#include "watch/items_window.h"
+#include "ui/items_window.h"
 
 namespace {
 
@@ -45,16 +43,15 @@ TEST_F(MainWindowFitTest, OpensAtItsSizeAndCannotBeShrunkPastItsControls) {
     frame->SetSize(wxSize(200, 100));
     WaitUntil([&] {
         return frame->GetSize().x > 200 && frame->GetSize().y > 100 &&
-               LiesInside(FRAccess::Sites(*frame), frame) &&
-               LiesInside(FRAccess::SearchButton(*frame), frame);
+               LiesInside(frame->m_listBoxSites, frame) && LiesInside(frame->m_buttonSearch, frame);
     });
 
     EXPECT_GT(frame->GetSize().x, 200);
     EXPECT_GT(frame->GetSize().y, 100);
-    EXPECT_TRUE(LiesInside(FRAccess::Sites(*frame), frame));
-    EXPECT_TRUE(LiesInside(FRAccess::Url(*frame), frame));
-    for (wxButton* button : {FRAccess::AddButton(*frame), FRAccess::DeleteButton(*frame),
-                             FRAccess::ItemsButton(*frame), FRAccess::SearchButton(*frame)}) {
+    EXPECT_TRUE(LiesInside(frame->m_listBoxSites, frame));
+    EXPECT_TRUE(LiesInside(frame->m_textCtrlUrl, frame));
+    for (wxButton* button :
+         {frame->m_buttonAdd, frame->m_buttonDelete, frame->m_buttonItems, frame->m_buttonSearch}) {
         EXPECT_TRUE(LiesInside(button, frame));
         // The labels are the German ones, which the window sets after its layout.
         EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << button->GetLabel();
@@ -71,14 +68,14 @@ protected:
     // Opens the items window for `address` as the items button does and returns where
     // its controls ended up, relative to the window.
     Placement OpenItemsFor(const wxString& address) {
-        SS* items = new SS(frame, address);
+        SS* items = new SS(frame, frame->m_messages, address, frame->Passes());
         items->Show();
         LetEventsRun(200);
         window = items;
         panel = items->FindWindowByName("panel", items);
-        heading = SSAccess::Heading(*items);
-        button = SSAccess::Button(*items);
-        return {heading->GetRect(), SSAccess::List(*items)->GetRect(),
+        heading = items->m_staticTextWebsite;
+        button = items->m_button;
+        return {heading->GetRect(), items->m_checkListItems->GetRect(),
                 panel->GetChildren()[2]->GetRect(), button->GetRect()};
     }
 

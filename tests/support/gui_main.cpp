@@ -7,9 +7,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/dialog_watch.h"
 #include "tests/support/dialog_testing.h"
 #include "tests/support/wait_until.h"
+#include "ui/modal_dialog_reporter.h"
 
 int UnexpectedDialogGuard::Enter(wxDialog* dialog) {
     if (allowRealDialogs) return wxID_NONE;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     // Before any hook of the tests: a dialog that a test answers without showing it is
     // then never counted as open.
-    DialogWatch::Instance();
+    ModalDialogReporter::Instance();
     wxSetAssertHandler(AssertToFailure);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     // What a window test waits for is the outcome of events, so the loop turns while it

@@ -42,3 +42,10 @@ FR* OpenMainWindow(const std::vector<std::string>& sites) {
     LetEventsRun(200);
     return frame;
 }
+
+SS* ShownItemsWindow() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* items = dynamic_cast<SS*>(window)) return items;
+    }
+    return nullptr;
+}

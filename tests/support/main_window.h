@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "ui/items_window.h"
 
 // websites.txt with one line per address.
 void WriteSiteList(const std::vector<std::string>& sites);
@@ -20,3 +21,6 @@ void StartAndClose();
 // Lists `sites`, creates the main window (which runs its first pass), shows it and
 // lets its first events run. The test's GuiTest fixture destroys it.
 FR* OpenMainWindow(const std::vector<std::string>& sites);
+
+// The items window on screen, or null.
+SS* ShownItemsWindow();

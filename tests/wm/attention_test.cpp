@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quiet_desktop.h"
@@ -69,8 +68,8 @@ TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilT
         {
             wxGUIEventLoop loop;
             frame->CallAfter([frame, &loop] {
-                frame->Watch().SetTimeLeft(0, 1);
-                wxTimerEvent tick(FRAccess::Timer(*frame));
+                frame->Schedule().SetTimeLeft(0, 1);
+                wxTimerEvent tick(frame->m_timer);
                 frame->OnTimer(tick);
                 loop.ScheduleExit();
             });

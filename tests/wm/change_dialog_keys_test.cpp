@@ -31,7 +31,7 @@ struct KeyCase {
 // so that a fault fails the test instead of hanging it.
 int RunWithKeys(FR* frame, const KeyCase& c) {
     RealModalScope realDialogs;
-    CF dialog(frame, wxString::FromUTF8("Änderungen gefunden"));
+    CF dialog(frame, frame->m_messages, wxString::FromUTF8("Änderungen gefunden"));
     auto* box = wxDynamicCast(wxWindow::FindWindowByName("check", &dialog), wxCheckBox);
     wxWindow* button = wxWindow::FindWindowByName("button", &dialog);
     wxTimer giveUp;

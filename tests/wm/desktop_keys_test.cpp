@@ -11,16 +11,14 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 namespace {
 
@@ -126,10 +124,10 @@ TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
         const char* where;
         wxWindow* control;
     } cases[] = {
-        {"URL field", FRAccess::Url(*frame)},
-        {"site list", FRAccess::Sites(*frame)},
-        {"add button", FRAccess::AddButton(*frame)},
-        {"search button", FRAccess::SearchButton(*frame)},
+        {"URL field", frame->m_textCtrlUrl},
+        {"site list", frame->m_listBoxSites},
+        {"add button", frame->m_buttonAdd},
+        {"search button", frame->m_buttonSearch},
     };
     for (const auto& c : cases) {
         c.control->SetFocus();
@@ -153,8 +151,8 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     frame->Move(250, 250);
     WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
-    SendButtonClick(FRAccess::ItemsButton(*frame));
-    SS* items = SSAccess::Shown();
+    SendButtonClick(frame->m_buttonItems);
+    SS* items = ShownItemsWindow();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
     const wxPoint itemsCentre = CentreOf(items->GetScreenRect());
@@ -175,8 +173,8 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     FR* frame = OpenActiveMainWindow(sites);
     frame->Move(250, 250);
     WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
-    FRAccess::Url(*frame)->ChangeValue("typed");
-    wxListBox* list = FRAccess::Sites(*frame);
+    frame->m_textCtrlUrl->ChangeValue("typed");
+    wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
     list->SetSelection(1);
     WaitUntil([&] { return wxWindow::FindFocus() == list; });
@@ -202,7 +200,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
     seen = DeleteAnswering(*frame, Yes);
     ASSERT_TRUE(seen.active) << "Delete after Escape did not ask again";
     EXPECT_EQ(seen.address, sites[1]);
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "typed");
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "typed");
 
     // Deleted: the next entry took its place and is selected, the list keeps the keyboard,
     // and the next Delete asks about that entry.
@@ -218,11 +216,11 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
     frame->Move(250, 250);
     WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
-    wxListBox* list = FRAccess::Sites(*frame);
+    wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
     WaitUntil([&] { return wxWindow::FindFocus() == list; });
 
-    wxCommandEvent info(wxEVT_MENU, FRAccess::InfoItem(*frame)->GetId());
+    wxCommandEvent info(wxEVT_MENU, frame->m_menuItemInfo->GetId());
     frame->GetEventHandler()->ProcessEvent(info);
     GtkWidget* box = nullptr;
     WaitUntil([&] {

@@ -47,7 +47,7 @@ TEST_F(FirstPassPlacementTest, TheFirstPassesFailureListOpensCentredOverTheMainW
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* failures = wxDynamicCast(window, FailureDialog);
+            auto* failures = dynamic_cast<FailureDialog*>(window);
             if (failures == nullptr || !failures->IsShown() || !IsActive(failures)) continue;
             poll.Stop();
             dialogRect = failures->GetScreenRect();

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
 
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
+#include "ui/items_window.h"
 #include "watch/item_file.h"
-#include "watch/items_window.h"
 
 class ItemsWindowKeysTest : public GuiTest {};
 
@@ -24,11 +22,11 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
     WriteBytes(ItemFileName(site), "1abc\n0def\n");
 
-    SendButtonClick(FRAccess::ItemsButton(*frame));
-    SS* items = SSAccess::Shown();
+    SendButtonClick(frame->m_buttonItems);
+    SS* items = ShownItemsWindow();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(WaitUntilSettledOn(items)) << "active: " << ActiveWindowTitle();
-    auto* list = SSAccess::List(*items);
+    auto* list = items->m_checkListItems;
     ASSERT_EQ(wxWindow::FindFocus(), list);
 
     PressKey(' ');
@@ -39,7 +37,7 @@ TEST_F(ItemsWindowKeysTest, OpensWithTheKeyboardAndSpaceTicksTheFocusedEntry) {
 
     // Its button, reached with Tab, closes it with Space; the ticks are written.
     PressKey(WXK_TAB);
-    ASSERT_EQ(wxWindow::FindFocus(), SSAccess::Button(*items));
+    ASSERT_EQ(wxWindow::FindFocus(), items->m_button);
     PressKey(' ');
     WaitUntil([] { return wxTopLevelWindows.size() == 1u; });
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);

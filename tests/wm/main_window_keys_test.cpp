@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "tests/support/dialog_expectations.h"
-#include "tests/support/fr_access.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
-#include "tests/support/ss_access.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
-#include "watch/items_window.h"
+#include "ui/items_window.h"
 
 namespace {
 
@@ -56,9 +54,9 @@ protected:
     // The control that has the keyboard focus, by the name the user sees it under.
     static std::string Focused(FR& frame) {
         const std::pair<wxWindow*, const char*> controls[] = {
-            {FRAccess::Url(frame), "URL field"},       {FRAccess::AddButton(frame), "add"},
-            {FRAccess::DeleteButton(frame), "delete"}, {FRAccess::ItemsButton(frame), "items"},
-            {FRAccess::Sites(frame), "list"},          {FRAccess::SearchButton(frame), "search"}};
+            {frame.m_textCtrlUrl, "URL field"}, {frame.m_buttonAdd, "add"},
+            {frame.m_buttonDelete, "delete"},   {frame.m_buttonItems, "items"},
+            {frame.m_listBoxSites, "list"},     {frame.m_buttonSearch, "search"}};
         wxWindow* focus = wxWindow::FindFocus();
         for (const auto& [control, name] : controls) {
             if (focus == control) return name;
@@ -68,8 +66,8 @@ protected:
 
     // Walks with Tab from the URL field to `target`, as a keyboard user would.
     static void TabTo(FR& frame, wxWindow* target) {
-        FRAccess::Url(frame)->SetFocus();
-        WaitUntil([&] { return wxWindow::FindFocus() == FRAccess::Url(frame); });
+        frame.m_textCtrlUrl->SetFocus();
+        WaitUntil([&] { return wxWindow::FindFocus() == frame.m_textCtrlUrl; });
         for (int presses = 0; presses < 6 && wxWindow::FindFocus() != target; ++presses) {
             PressKey(WXK_TAB);
         }
@@ -78,8 +76,8 @@ protected:
 
     static std::vector<std::string> Entries(FR& frame) {
         std::vector<std::string> entries;
-        for (unsigned int i = 0; i < FRAccess::Sites(frame)->GetCount(); ++i) {
-            entries.push_back(FRAccess::Sites(frame)->GetString(i).utf8_string());
+        for (unsigned int i = 0; i < frame.m_listBoxSites->GetCount(); ++i) {
+            entries.push_back(frame.m_listBoxSites->GetString(i).utf8_string());
         }
         return entries;
     }
@@ -87,13 +85,13 @@ protected:
     TestServer server;
 };
 
-SS* OpenItemsWindow() { return SSAccess::Shown(); }
+SS* OpenItemsWindow() { return ShownItemsWindow(); }
 
 }  // namespace
 
 TEST_F(MainWindowKeysTest, TabWalksTheControlsInVisualOrder) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
-    FRAccess::Url(*frame)->SetFocus();
+    frame->m_textCtrlUrl->SetFocus();
     WaitUntil([&] { return Focused(*frame) == "URL field"; });
     ASSERT_EQ(Focused(*frame), "URL field");
     for (const char* next : {"add", "delete", "items", "list", "search", "URL field"}) {
@@ -109,17 +107,17 @@ TEST_F(MainWindowKeysTest, TabWalksTheControlsInVisualOrder) {
 TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
 
-    FRAccess::Url(*frame)->SetValue(wxString::FromUTF8(server.Url("/b")));
-    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::AddButton(*frame)));
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonAdd));
     PressKey(' ');
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(server.HitCount("/b"), 1);
 
-    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::DeleteButton(*frame)));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonDelete));
     wxTEST_DIALOG(PressKey(' '), ExpectDeleteQuestion(wxID_NO));
     EXPECT_EQ(Entries(*frame).size(), 2u);
 
-    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::ItemsButton(*frame)));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonItems));
     PressKey(' ');
     SS* items = OpenItemsWindow();
     ASSERT_NE(items, nullptr);
@@ -128,14 +126,14 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
 
     const int searchesBefore = server.HitCount("/a");
-    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, FRAccess::SearchButton(*frame)));
+    ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonSearch));
     PressKey(' ');
     EXPECT_EQ(server.HitCount("/a"), searchesBefore + 1);
 }
 
 TEST_F(MainWindowKeysTest, DeleteKeyInTheListAsksAndDeletesOnYes) {
     FR* frame = OpenActiveMainWindow({server.Url("/a"), server.Url("/b")});
-    wxListBox* list = FRAccess::Sites(*frame);
+    wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
     WaitUntil([&] { return Focused(*frame) == "list"; });
     ASSERT_EQ(Focused(*frame), "list");
@@ -153,7 +151,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheListAsksAndDeletesOnYes) {
 
 TEST_F(MainWindowKeysTest, DeleteKeyInTheUrlFieldOnlyEditsTheField) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
-    wxTextCtrl* field = FRAccess::Url(*frame);
+    wxTextCtrl* field = frame->m_textCtrlUrl;
     field->SetFocus();
     field->SetValue("xy");
     field->SetInsertionPoint(0);
@@ -165,7 +163,7 @@ TEST_F(MainWindowKeysTest, DeleteKeyInTheUrlFieldOnlyEditsTheField) {
 
 TEST_F(MainWindowKeysTest, LeftForAnotherWindowItLeavesTheKeyboardThere) {
     FR* frame = OpenActiveMainWindow({});
-    FRAccess::Sites(*frame)->SetFocus();
+    frame->m_listBoxSites->SetFocus();
     WaitUntil([&] { return Focused(*frame) == "list"; });
     ASSERT_EQ(Focused(*frame), "list");
     wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Ein anderes Fenster");
@@ -174,7 +172,7 @@ TEST_F(MainWindowKeysTest, LeftForAnotherWindowItLeavesTheKeyboardThere) {
     ASSERT_TRUE(WaitUntilSettledOn(other)) << "active: " << ActiveWindowTitle();
     PressKey('x');
     EXPECT_EQ(otherField->GetValue(), "x");
-    EXPECT_EQ(FRAccess::Url(*frame)->GetValue(), "");
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "");
 
     // Back in the main window, the URL field has the keyboard.
     other->Destroy();

@@ -1,17 +1,17 @@
-#include "app/history_window.h"
+#include "ui/history_window.h"
 
-#include "app/desktop.h"
-#include "app/main_frame.h"
 #include "ui/display_text.h"
+#include "ui/texts.h"
 #include "watch/shown_address.h"
+#include "watch/site_list.h"
 
 // The changes, newest first. Virtual: a row's texts are made only when it is shown, so
 // ten thousand lines open at once.
 class HistoryWindow::HistoryModel : public wxDataViewVirtualListModel {
 public:
-    HistoryModel(const FR& frame, std::vector<HistoryEntry> entries)
+    HistoryModel(const Texts& texts, std::vector<HistoryEntry> entries)
         : wxDataViewVirtualListModel(static_cast<unsigned>(entries.size())),
-          m_frame(frame),
+          m_texts(texts),
           m_entries(std::move(entries)) {}
 
     const HistoryEntry& EntryAt(unsigned row) const {
@@ -46,7 +46,7 @@ public:
             case 2:
                 // As the change dialog says it: a position that held nothing says so.
                 value =
-                    entry.before.empty() ? m_frame.Text(Msg::noItem) : ItemToDisplay(entry.before);
+                    entry.before.empty() ? m_texts.Text(Msg::noItem) : ItemToDisplay(entry.before);
                 break;
             default:
                 value = ItemToDisplay(entry.now);
@@ -56,7 +56,7 @@ public:
     bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
 
 private:
-    const FR& m_frame;
+    const Texts& m_texts;
     std::vector<HistoryEntry> m_entries;  // oldest first
 };
 
@@ -86,29 +86,32 @@ private:
     std::vector<Row> m_rows;
 };
 
-HistoryWindow::HistoryWindow(FR* frame, std::vector<HistoryEntry> entries)
-    : MyFrame3(frame, wxID_ANY, wxS("Varnwatch - Verlauf"), wxDefaultPosition, wxSize(900, 600),
-               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
-      m_frame(frame),
-      m_history(new HistoryModel(*frame, std::move(entries))),
+HistoryWindow::HistoryWindow(wxWindow* parent, const Texts& texts, const SiteList& sites,
+                             std::vector<HistoryEntry> entries, HistoryWindowOwner& owner)
+    : HistoryWindowLayout(parent, wxID_ANY, wxS("Varnwatch - Verlauf"), wxDefaultPosition,
+                          wxSize(900, 600), wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_texts(texts),
+      m_sites(sites),
+      m_owner(owner),
+      m_history(new HistoryModel(texts, std::move(entries))),
       m_states(new StatesModel) {
     m_staticTextSites->SetLabel(wxS("Websites"));
-    m_staticTextHistory->SetLabel(m_frame->Text(Msg::historyItem));
+    m_staticTextHistory->SetLabel(m_texts.Text(Msg::historyItem));
     const Msg siteTitles[] = {Msg::siteColumn, Msg::checked, Msg::outcomeColumn};
     for (unsigned i = 0; i < 3; ++i) {
-        m_dataViewSites->GetColumn(i)->SetTitle(m_frame->Text(siteTitles[i]));
+        m_dataViewSites->GetColumn(i)->SetTitle(m_texts.Text(siteTitles[i]));
     }
     const Msg historyTitles[] = {Msg::timeColumn, Msg::siteColumn, Msg::beforeColumn,
                                  Msg::nowColumn};
     for (unsigned i = 0; i < 4; ++i) {
-        m_dataViewHistory->GetColumn(i)->SetTitle(m_frame->Text(historyTitles[i]));
+        m_dataViewHistory->GetColumn(i)->SetTitle(m_texts.Text(historyTitles[i]));
     }
     m_dataViewSites->AssociateModel(m_states.get());
     m_dataViewHistory->AssociateModel(m_history.get());
     Bind(wxEVT_CLOSE_WINDOW, &HistoryWindow::OnClose, this);
 }
 
-HistoryWindow::~HistoryWindow() { m_frame->HistoryWindowClosed(this); }
+HistoryWindow::~HistoryWindow() { m_owner.HistoryWindowClosed(this); }
 
 void HistoryWindow::Append(const std::vector<HistoryEntry>& entries) {
     if (!entries.empty()) m_history->Add(entries);
@@ -121,7 +124,7 @@ void HistoryWindow::ShowStates(const std::vector<SiteStates::Row>& rows) {
         shown.push_back({row.address,
                          {BytesToDisplay(ShownAddress(row.address)),
                           wxString::FromUTF8(LocalTimeText(row.state.checked)),
-                          m_frame->DescribeOutcome(row.state)}});
+                          m_texts.DescribeOutcome(row.state)}});
     }
     m_states->SetRows(std::move(shown));
 }
@@ -136,19 +139,18 @@ void HistoryWindow::OnCharHook(wxKeyEvent& event) {
 
 void HistoryWindow::OnSiteActivated(wxDataViewEvent& event) {
     if (!event.GetItem().IsOk()) return;
-    TheDesktop().openBrowser(
-        BytesToDisplay(m_states->AddressAt(m_states->GetRow(event.GetItem()))));
+    m_owner.OpenSite(m_states->AddressAt(m_states->GetRow(event.GetItem())));
 }
 
 void HistoryWindow::OnHistoryActivated(wxDataViewEvent& event) {
     if (!event.GetItem().IsOk()) return;
     const HistoryEntry& entry = m_history->EntryAt(m_history->GetRow(event.GetItem()));
     // The history keeps no password; the list may have it.
-    TheDesktop().openBrowser(BytesToDisplay(AddressToOpen(entry.address, m_frame->ListedSites())));
+    m_owner.OpenSite(AddressToOpen(entry.address, m_sites.Lines()));
 }
 
 void HistoryWindow::OnClose(wxCloseEvent& event) {
     // From now on a new request opens a new window rather than this one, which is going.
-    m_frame->HistoryWindowClosed(this);
+    m_owner.HistoryWindowClosed(this);
     event.Skip();
 }

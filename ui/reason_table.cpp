@@ -1,4 +1,4 @@
-#include "app/reason_table.h"
+#include "ui/reason_table.h"
 
 namespace {
 

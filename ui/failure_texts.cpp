@@ -1,19 +1,13 @@
-// What a pass tells the user, in the user's words: what changed on a site, and why a
-// download failed.
-#include <algorithm>
-
-#include "app/main_frame.h"
+// Why downloads failed, in the user's words: the reason of one failure, a failed site,
+// and the failure list of a pass.
 #include "net/download_limits.h"
 #include "net/page_batch.h"
 #include "ui/display_text.h"
-#include "watch/search_pass.h"
+#include "ui/texts.h"
+#include "watch/alerts.h"
 #include "watch/shown_address.h"
 
 namespace {
-
-// The change dialog shows the position asked about and this many less one other changed
-// positions; the history keeps them all.
-constexpr size_t kChangesShown = 50;
 
 // The page limit is told in megabytes of 1024 x 1024 bytes, which it is a whole number of.
 constexpr size_t kMegabyte = 1024 * 1024;
@@ -137,36 +131,23 @@ wxString ReasonDetail(const DownloadFailure& failure) {
 
 }  // namespace
 
-wxString FR::DescribeReason(const DownloadFailure& failure) const {
+wxString Texts::DescribeReason(const DownloadFailure& failure) const {
     wxString line = m_reasons[static_cast<size_t>(LineOf(failure))];
     line.Replace(wxS("%1%"), ReasonDetail(failure));
     return line;
 }
 
-wxString FR::DescribeFailure(const FailedSite& site) const {
+wxString Texts::DescribeFailure(const FailedSite& site) const {
     return Message(Msg::siteFailed, BytesToDisplay(ShownAddress(site.address))) +
            DescribeReason(site.failure) + wxS("\n");
 }
 
-wxString FR::DescribeChanges(const std::string& address, const ChangeList& changes) const {
-    const auto before = [this](const ItemChange& change) {
-        return change.before.empty() ? Text(Msg::noItem) : ItemToDisplay(change.before);
-    };
-    const ItemChange& asked = changes.listed.front();
-    wxString text =
-        Message(Msg::changeFound, BytesToDisplay(ShownAddress(address)), ItemToDisplay(asked.now));
-    text += Text(Msg::beforeHeading) + wxS("\n") + before(asked) + wxS("\n");
-    if (changes.listed.size() > 1) {
-        text += wxS("\n") + Text(Msg::otherChanges) + wxS("\n");
-        const size_t shown = std::min(changes.listed.size(), kChangesShown);
-        for (size_t i = 1; i < shown; ++i) {
-            const ItemChange& change = changes.listed[i];
-            text += before(change) + Text(Msg::arrow) + ItemToDisplay(change.now) + wxS("\n");
-        }
-        const size_t rest = changes.listed.size() - shown + changes.unlisted;
-        if (rest > 0) {
-            text += Message(Msg::andMore, wxString::Format("%zu", rest)) + wxS("\n");
-        }
-    }
+wxString Texts::DescribeFailures(const std::vector<FailedSite>& failed) const {
+    if (failed.empty()) return wxString();
+    wxString text = failed.size() == 1
+                        ? Text(Msg::oneFailed)
+                        : Message(Msg::manyFailed, wxString::Format("%zu", failed.size()));
+    text += wxS("\n");
+    for (const FailedSite& site : failed) text += wxS("\n") + DescribeFailure(site);
     return text;
 }

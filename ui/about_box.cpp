@@ -1,14 +1,14 @@
-// The about box: the toolkit's own, which on this desktop is a window beside the main
-// window rather than a modal box. One is shown at a time, and it goes with the main
-// window.
-#include <gtk/gtk.h>
-#include <wx/aboutdlg.h>
+#include "ui/about_box.h"
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <string_view>
 
-#include "app/licence_text.h"
-#include "app/main_frame.h"
 #include "res/varn_icon.h"
+#include "ui/focus_keeper.h"
+#include "ui/licence_text.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -41,38 +41,38 @@ GtkWidget* ShownAboutBox() {
 
 }  // namespace
 
-wxAboutDialogInfo FR::AboutInfo() const {
+wxAboutDialogInfo AboutInfo(const Texts& texts, const wxString& version) {
     wxAboutDialogInfo info;
     info.SetIcon(VarnIcon());
-    info.SetName(Text(Msg::programName));
-    info.SetVersion(m_version);
-    info.SetDescription(Text(Msg::description));
+    info.SetName(texts.Text(Msg::programName));
+    info.SetVersion(version);
+    info.SetDescription(texts.Text(Msg::description));
     info.SetCopyright(CopyrightOf(LicenceText()));
     info.SetLicence(wxString::FromUTF8(LicenceText()));
     return info;
 }
 
-void FR::OnInfo(wxCommandEvent&) {
+void AboutBox::Show(wxWindow* parent, const wxAboutDialogInfo& info) {
     // A second Info brings the open box to the front instead of stacking another.
     if (GtkWidget* open = ShownAboutBox()) {
         gtk_window_present(GTK_WINDOW(open));
         return;
     }
     m_focusKeeper.Leave(&kAboutBox);
-    wxAboutBox(AboutInfo(), this);
+    wxAboutBox(info, parent);
     GtkWidget* shown = ShownAboutBox();
     if (shown == nullptr) {
         m_focusKeeper.Return(&kAboutBox);
         return;
     }
     // The toolkit destroys the box when it is closed.
-    g_signal_connect_swapped(shown, "destroy",
-                             G_CALLBACK(+[](FR* frame) { frame->AboutBoxClosed(); }), this);
+    g_signal_connect_swapped(shown, "destroy", G_CALLBACK(+[](AboutBox* box) { box->Closed(); }),
+                             this);
 }
 
-void FR::AboutBoxClosed() { m_focusKeeper.Return(&kAboutBox); }
+void AboutBox::Closed() { m_focusKeeper.Return(&kAboutBox); }
 
-void FR::CloseAboutBox() {
+void AboutBox::Close() {
     GtkWidget* shown = ShownAboutBox();
     if (shown == nullptr) return;
     g_signal_handlers_disconnect_by_data(shown, this);

@@ -8,11 +8,24 @@
 #include "ui/items_window_layout.h"
 #include "watch/item_file.h"
 
-class FR;
+class Texts;
+
+// Told when an items window takes its site's item file and when it has written it back:
+// no pass may write the file in between.
+class ItemsWindowListener {
+public:
+    virtual void ItemsWindowOpened(const std::string& fileName) = 0;
+    virtual void ItemsWindowClosed(const std::string& fileName) = 0;
+
+protected:
+    ~ItemsWindowListener() = default;
+};
 
 class SS : public MyFrame1 {
 public:
-    SS(FR* frame, const wxString& address);
+    // `mainWindow` is disabled while the items window is open.
+    SS(wxWindow* mainWindow, const Texts& texts, const wxString& address,
+       ItemsWindowListener& listener);
     ~SS();
 
 protected:
@@ -22,13 +35,12 @@ private:
     void FillList();
     void OnCharHook(wxKeyEvent& event);
 
-    FR* m_frame;
+    wxWindow* m_frame;
+    ItemsWindowListener& m_listener;
     std::string m_siteFile;         // the item file's name
     ItemFile m_file;                // the file as read
     std::vector<ItemLine> m_lines;  // its lines as the window reads them
     // Only a file that was read is written back: a missing file stays missing (the
     // site is still new to the search pass) and an unreadable one stays untouched.
     bool m_fileRead = false;
-
-    friend struct SSAccess;  // lets the window tests look inside
 };

@@ -1,29 +1,31 @@
-#include "watch/items_window.h"
+#include "ui/items_window.h"
 
 #include <wx/log.h>
 
-#include "app/main_frame.h"
 #include "ui/display_text.h"
 #include "ui/placement.h"
+#include "ui/texts.h"
 #include "ui/uniform_rows.h"
 #include "watch/item_file.h"
 #include "watch/line_file.h"
 #include "watch/shown_address.h"
 
-SS::SS(FR* frame, const wxString& address)
-    : MyFrame1(frame, wxID_ANY, wxS("Varnwatch - Items"), wxDefaultPosition, wxSize(663, 492),
-               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
-    m_frame = frame;
+SS::SS(wxWindow* mainWindow, const Texts& texts, const wxString& address,
+       ItemsWindowListener& listener)
+    : MyFrame1(mainWindow, wxID_ANY, wxS("Varnwatch - Items"), wxDefaultPosition, wxSize(663, 492),
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_listener(listener) {
+    m_frame = mainWindow;
     const std::string site = DisplayToBytes(address);
     m_siteFile = ItemFileName(site);
-    m_staticTextHint->SetLabel(m_frame->Text(Msg::itemsHint));
+    m_staticTextHint->SetLabel(texts.Text(Msg::itemsHint));
     const wxString shown = BytesToDisplay(ShownAddress(site));
     // As text, not as a label: an "&" in the address is no mnemonic marker.
     m_staticTextWebsite->SetLabelText(wxS("\n") + shown);
     // The heading may be shortened to the window's width; the whole address stays readable.
     m_staticTextWebsite->SetToolTip(shown);
     m_frame->Enable(false);
-    m_frame->ItemsWindowOpened(m_siteFile);
+    m_listener.ItemsWindowOpened(m_siteFile);
     CentreOverParent(this);
     // Escape closes the window as its close box does, ticks written.
     Bind(wxEVT_CHAR_HOOK, &SS::OnCharHook, this);
@@ -76,7 +78,7 @@ SS::~SS() {
         }
     }
     ClearRowsAtOnce(m_checkListItems);
-    m_frame->ItemsWindowClosed(m_siteFile);
+    m_listener.ItemsWindowClosed(m_siteFile);
 }
 
 void SS::OnButtonClick(wxCommandEvent& event) {

@@ -1,4 +1,4 @@
-#include "app/focus_keeper.h"
+#include "ui/focus_keeper.h"
 
 #include <wx/toplevel.h>
 

@@ -1,7 +1,5 @@
-// The message table of the main window: every text the program shows in two languages.
-#include "app/message_table.h"
-
-#include "app/main_frame.h"
+// The message table: every text the program shows in two languages.
+#include "ui/message_table.h"
 
 namespace {
 
@@ -13,7 +11,7 @@ struct MessageRow {
 
 // Every message once, in number order, German before English. Messages 0 to 15 are the
 // texts of the windows and the pass; further texts start at 40, so that the entries
-// between stay empty. "%1%" to "%4%" are filled by FR::Message. Why a download failed
+// between stay empty. "%1%" to "%4%" are filled by Texts::Message. Why a download failed
 // is a table of its own (reason_table.cpp).
 constexpr MessageRow kMessageRows[] = {
     {Msg::programName, wxS("Varnwatch"), wxS("Varnwatch")},
@@ -113,21 +111,4 @@ void FillMessageTable(MessageTable& messages, int language) {
     for (const MessageRow& row : kMessageRows) {
         if (const wxChar* text = TextIn(row, language)) messages[Index(row.name)] = text;
     }
-}
-
-void FR::SetLanguageTexts() {
-    FillMessageTable(m_messages, m_language);
-    FillReasonTable(m_reasons, m_language);
-}
-
-// Placeholders are filled in number order; each replacement resumes behind the text
-// it inserted, so "%2%" inside the first argument is filled too, but "%1%" is not.
-wxString FR::Message(Msg name, const wxString& a1, const wxString& a2, const wxString& a3,
-                     const wxString& a4) const {
-    wxString text = m_messages[Index(name)];
-    text.Replace(wxS("%1%"), a1);
-    text.Replace(wxS("%2%"), a2);
-    text.Replace(wxS("%3%"), a3);
-    text.Replace(wxS("%4%"), a4);
-    return text;
 }
