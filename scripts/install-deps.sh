@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev libidn2-dev libssl-dev
-  xdg-utils librsvg2-common
+  xdg-utils librsvg2-common libdtl-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
