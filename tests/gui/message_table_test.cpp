@@ -146,7 +146,8 @@ TEST_F(WindowTextsTest, TheWindowsShowTheTablesTexts) {
                                      text(Msg::outcomeColumn)}));
     EXPECT_EQ(ColumnTitles(wxDynamicCast(history->FindWindowByName("history"), wxDataViewCtrl)),
               (std::vector<wxString>{text(Msg::timeColumn), text(Msg::siteColumn),
-                                     text(Msg::beforeColumn), text(Msg::nowColumn)}));
+                                     text(Msg::positionColumn), text(Msg::beforeColumn),
+                                     text(Msg::nowColumn)}));
 
     CF dialog(frame, frame->m_messages, "Changes");
     auto* watch = wxDynamicCast(dialog.FindWindowByName("check"), wxCheckBox);
