@@ -2,6 +2,7 @@
 
 #include <dtl/dtl.hpp>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -62,25 +63,40 @@ std::vector<MarkedPiece> Whole(std::string_view text, bool changed) {
 WordChanges ChangedWords(std::string_view before, std::string_view now) {
     if (before == now) return {Whole(before, false), Whole(now, false)};
     const std::vector<std::string_view> beforeWords = Words(before), nowWords = Words(now);
-    if (beforeWords.size() > kMaxComparedWords || nowWords.size() > kMaxComparedWords) {
-        return {Whole(before, true), Whole(now, true)};
-    }
-    dtl::Diff<std::string_view> diff(beforeWords, nowWords);
-    diff.compose();
-
     std::vector<bool> beforeChanged(beforeWords.size()), nowChanged(nowWords.size());
-    size_t inBefore = 0, inNow = 0;
-    for (const auto& [word, info] : diff.getSes().getSequence()) {
-        switch (info.type) {
-            case dtl::SES_DELETE:
-                beforeChanged[inBefore++] = true;
-                break;
-            case dtl::SES_ADD:
-                nowChanged[inNow++] = true;
-                break;
-            default:
-                ++inBefore;
-                ++inNow;
+
+    // The words both texts begin and end with are no change: mostly a change is a few
+    // words in one place, and the diff has only those left to look at.
+    const size_t shorter = std::min(beforeWords.size(), nowWords.size());
+    size_t front = 0, back = 0;
+    while (front < shorter && beforeWords[front] == nowWords[front]) ++front;
+    while (back < shorter - front &&
+           beforeWords[beforeWords.size() - 1 - back] == nowWords[nowWords.size() - 1 - back]) {
+        ++back;
+    }
+    const std::vector<std::string_view> beforeMiddle(beforeWords.begin() + front,
+                                                     beforeWords.end() - back),
+        nowMiddle(nowWords.begin() + front, nowWords.end() - back);
+
+    if (beforeMiddle.size() * nowMiddle.size() > kMaxComparedPairs) {
+        std::fill(beforeChanged.begin() + front, beforeChanged.end() - back, true);
+        std::fill(nowChanged.begin() + front, nowChanged.end() - back, true);
+    } else {
+        dtl::Diff<std::string_view> diff(beforeMiddle, nowMiddle);
+        diff.compose();
+        size_t inBefore = front, inNow = front;
+        for (const auto& [word, info] : diff.getSes().getSequence()) {
+            switch (info.type) {
+                case dtl::SES_DELETE:
+                    beforeChanged[inBefore++] = true;
+                    break;
+                case dtl::SES_ADD:
+                    nowChanged[inNow++] = true;
+                    break;
+                default:
+                    ++inBefore;
+                    ++inNow;
+            }
         }
     }
     JoinChangedRuns(beforeWords, beforeChanged);

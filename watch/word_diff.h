@@ -22,9 +22,11 @@ struct WordChanges {
     std::vector<MarkedPiece> now;
 };
 
-// More words than this on one side are not compared word by word: the texts are
-// shown as changed as a whole, which costs nothing however long they are.
-inline constexpr size_t kMaxComparedWords = 4000;
+// The diff's time grows with the product of the words it compares. Where the stretches
+// that differ, between what both texts begin and end with, hold more pairs of words than
+// this, those stretches are marked as a whole: texts that different gain little from a
+// finer mark, and a window showing many of them must not wait for it.
+inline constexpr size_t kMaxComparedPairs = 10000;
 
 // The smallest set of words taken out of `before` and put into `now` that turns one
 // into the other.

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+// Failures show the pieces as text.
+void PrintTo(const MarkedPiece& piece, std::ostream* out) {
+    *out << (piece.changed ? "changed \"" : "\"") << piece.text << "\"";
+}
 
 namespace {
 
@@ -58,13 +64,19 @@ TEST(WordDiff, MarksTheWordsThatDifferAndGivesBothTextsBackWhole) {
     }
 }
 
-TEST(WordDiff, TextsOfTooManyWordsAreChangedAsAWhole) {
+TEST(WordDiff, StretchesTooDifferentToCompareWordByWordAreMarkedWhole) {
     std::string before, now;
-    for (size_t i = 0; i <= kMaxComparedWords; ++i) {
-        before += "w ";
-        now += i == 7 ? "x " : "w ";
+    for (int i = 0; i < 60; ++i) {
+        before += (i ? " a" : "a") + std::to_string(i);
+        now += (i ? " b" : "b") + std::to_string(i);
     }
-    const WordChanges changes = ChangedWords(before, now);
-    EXPECT_EQ(changes.before, (std::vector<MarkedPiece>{{before, true}}));
-    EXPECT_EQ(changes.now, (std::vector<MarkedPiece>{{now, true}}));
+    // 119 words and blanks against as many: more pairs than the diff is given.
+    ASSERT_GT(119u * 119u, kMaxComparedPairs);
+    const std::string wholeBefore = "anfang " + before + " ende";
+    const std::string wholeNow = "anfang " + now + " ende";
+    const WordChanges changes = ChangedWords(wholeBefore, wholeNow);
+    EXPECT_EQ(changes.before,
+              (std::vector<MarkedPiece>{{"anfang ", false}, {before, true}, {" ende", false}}));
+    EXPECT_EQ(changes.now,
+              (std::vector<MarkedPiece>{{"anfang ", false}, {now, true}, {" ende", false}}));
 }
