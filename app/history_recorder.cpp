@@ -6,14 +6,18 @@
 #include "app/alert_teller.h"
 #include "app/desktop.h"
 #include "app/site_list_box.h"
-#include "watch/data_files.h"
 #include "res/varn_icon.h"
+#include "ui/cut_text_tooltips.h"
 #include "ui/display_text.h"
 #include "ui/texts.h"
+#include "watch/data_files.h"
 
 HistoryRecorder::HistoryRecorder(wxFrame& window, const SiteListBox& sites, const Texts& texts,
                                  AlertTeller& alerts)
-    : m_window(window), m_sites(sites), m_texts(texts), m_alerts(alerts) {}
+    : m_window(window), m_sites(sites), m_texts(texts), m_alerts(alerts) {
+    // A site's state can be longer than the field beside the countdown.
+    ShowCutFieldAsTooltip(m_window.GetStatusBar(), 1);
+}
 
 void HistoryRecorder::RecordPass(const std::vector<HistoryEntry>& changes,
                                  const std::vector<std::pair<std::string, SiteState>>& states) {

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running Varnwatch need, and with
-# --tests also those its tests and benchmarks need, skipping the ones already there.
+# --tests also those its tests and benchmarks need, with --screenshots those that
+# scripts/screenshots.sh needs, skipping the ones already there.
 # Runs as root, or through sudo otherwise.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev libidn2-dev libssl-dev
-  xdg-utils librsvg2-common
+  xdg-utils librsvg2-common libdtl-dev
 )
+if [ "${1:-}" = "--screenshots" ]; then
+  packages+=(
+    xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus-daemon dbus-bin dunst
+    imagemagick python3 locales
+  )
+fi
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
@@ -30,7 +37,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The downloads are tested in a German locale too, as many users run it.
-if [ "${1:-}" = "--tests" ] && ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
+# The downloads are tested, and the screenshots taken, in a German locale too, as many
+# users run it.
+if [ -n "${1:-}" ] && ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -7,13 +7,12 @@
 #include "ui/screen_area.h"
 #include "ui/texts.h"
 
-CF::CF(wxWindow* parent, const Texts& texts, const wxString& changeText)
+CF::CF(wxWindow* parent, const Texts& texts, const MarkedText& changeText)
     : MyDialog1(parent, wxID_ANY, wxS("Varn"), wxDefaultPosition, wxSize(530, 239),
                 wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP) {
     SetIcon(VarnIcon());
-    m_changeText = changeText;
-    // As text, not as a label: an "&" in an address or item is no mnemonic marker.
-    m_staticTextMessage->SetLabelText(m_changeText);
+    m_changeText = changeText.Plain();
+    m_markedText = changeText;
     m_checkBoxWatch->SetLabel(texts.Text(Msg::keepWatching));
     FitMessage();
     // Only now: the dialog's final size decides where its centre goes.
@@ -29,7 +28,9 @@ CF::~CF() {}
 void CF::FitMessage() {
     const wxRect screen = ScreenAreaOf(this);
     // Long lines wrap at words; a word too long to wrap makes the message scroll sideways.
-    m_staticTextMessage->Wrap(std::min(800, screen.width * 3 / 5));
+    // The text is escaped, never taken as a label: an "&" in an address or item is no
+    // mnemonic marker, and a "<" starts no markup.
+    SetMarkedLabel(m_staticTextMessage, m_markedText, std::min(800, screen.width * 3 / 5));
     m_scrolledMessage->FitInside();
     const wxSize message = m_staticTextMessage->GetBestSize() + wxSize(10, 10);
     const wxSize around = GetSize() - m_scrolledMessage->GetSize();

@@ -1,6 +1,8 @@
 // The history window: what the last pass of this run found for each listed site, failed
-// sites first, and below it every recorded change, newest first. It is not modal; whoever
-// opened it keeps it up to date after each pass.
+// sites first, and below it every recorded change, the newest pass first, with the words
+// that changed marked. It opens over the main window and no larger than the screen. It is
+// not modal; whoever opened it keeps it up to date after each pass. Escape and Ctrl+W
+// close it.
 #pragma once
 
 #include <wx/dataview.h>
@@ -49,6 +51,8 @@ private:
     class HistoryModel;
     class StatesModel;
 
+    void ShowCutCells();
+    void FitAndCentre();
     void OnClose(wxCloseEvent& event);
 
     const Texts& m_texts;

@@ -35,10 +35,12 @@ HistoryWindowLayout::HistoryWindowLayout(wxWindow* parent, wxWindowID id, const 
     m_dataViewHistory =
         new wxDataViewCtrl(m_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxDV_SINGLE | wxDV_ROW_LINES, wxDefaultValidator, wxS("history"));
-    m_dataViewHistory->AppendTextColumn(wxS("Time"), 0, wxDATAVIEW_CELL_INERT, 150);
-    m_dataViewHistory->AppendTextColumn(wxS("Website"), 1, wxDATAVIEW_CELL_INERT, 220);
-    m_dataViewHistory->AppendTextColumn(wxS("before"), 2, wxDATAVIEW_CELL_INERT, 250);
-    m_dataViewHistory->AppendTextColumn(wxS("now"), 3, wxDATAVIEW_CELL_INERT, 250);
+    m_dataViewHistory->AppendTextColumn(wxS("Time"), 0, wxDATAVIEW_CELL_INERT, 130);
+    m_dataViewHistory->AppendTextColumn(wxS("Website"), 1, wxDATAVIEW_CELL_INERT, 200);
+    m_dataViewHistory->AppendTextColumn(wxS("Position"), 2, wxDATAVIEW_CELL_INERT, 70,
+                                        wxALIGN_RIGHT);
+    m_dataViewHistory->AppendTextColumn(wxS("before"), 3, wxDATAVIEW_CELL_INERT, 240);
+    m_dataViewHistory->AppendTextColumn(wxS("now"), 4, wxDATAVIEW_CELL_INERT, 240);
     panelSizer->Add(m_dataViewHistory, 3, wxEXPAND | wxALL, 5);
 
     m_panel->SetSizer(panelSizer);

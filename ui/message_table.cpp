@@ -87,6 +87,7 @@ constexpr MessageRow kMessageRows[] = {
      wxS("1 website could not be fetched:")},
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
+    {Msg::positionColumn, wxS("Position"), wxS("Position")},
 };
 
 constexpr bool InNumberOrder() {

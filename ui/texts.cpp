@@ -1,6 +1,6 @@
 #include "ui/texts.h"
 
-#include "watch/history_log.h"
+#include "ui/shown_time.h"
 #include "watch/site_state.h"
 
 namespace {
@@ -53,6 +53,6 @@ wxString Texts::DescribeOutcome(const SiteState& state) const {
 }
 
 wxString Texts::DescribeState(const SiteState& state) const {
-    return Text(Msg::checked) + wxS(" ") + wxString::FromUTF8(LocalTimeText(state.checked)) +
-           wxS(": ") + DescribeOutcome(state);
+    return Text(Msg::checked) + wxS(" ") + ShownTime(state.checked) + wxS(": ") +
+           DescribeOutcome(state);
 }

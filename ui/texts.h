@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/marked_text.h"
 #include "ui/message_table.h"
 #include "ui/reason_table.h"
 
@@ -43,12 +44,17 @@ public:
     // lines, a blank line between sites. Empty when none failed.
     wxString DescribeFailures(const std::vector<FailedSite>& failed) const;
     // The change dialog's text: the position asked about, what it held before, and the
-    // site's other changed positions.
-    wxString DescribeChanges(const std::string& address, const ChangeList& changes) const;
+    // site's other changed positions as before → now; in each pair the words that differ
+    // are marked.
+    MarkedText DescribeChanges(const std::string& address, const ChangeList& changes) const;
     // What the last pass found for a site, as the history window says it.
     wxString DescribeOutcome(const SiteState& state) const;
     // The same with when it was checked, as the status bar says it.
     wxString DescribeState(const SiteState& state) const;
+    // A recorded change's before and now, with the words that differ marked; a position
+    // that held nothing says so.
+    std::pair<MarkedText, MarkedText> DescribeChange(const std::string& before,
+                                                     const std::string& now) const;
 
 private:
     MessageTable m_messages;

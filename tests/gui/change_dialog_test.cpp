@@ -1,5 +1,6 @@
 // The change dialog, run for real: its button and its close box decide the result.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -11,6 +12,8 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/ui_input.h"
 #include "ui/change_dialog.h"
+#include "ui/texts.h"
+#include "watch/site_check.h"
 
 namespace {
 
@@ -36,6 +39,64 @@ int RunDialog(FR* frame, const std::function<void(CF&)>& user) {
 }  // namespace
 
 class ChangeDialogTest : public GuiTest {};
+
+namespace {
+
+// The stretches of the message that the label shows in bold, in order.
+std::vector<std::string> BoldStretches(wxStaticText* label) {
+    PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label->m_widget));
+    const std::string text = pango_layout_get_text(layout);
+    std::vector<std::string> bold;
+    PangoAttrList* attributes = pango_layout_get_attributes(layout);
+    if (attributes == nullptr) return bold;
+    PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);
+    do {
+        auto* weight =
+            reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(it, PANGO_ATTR_WEIGHT));
+        int start = 0, end = 0;
+        pango_attr_iterator_range(it, &start, &end);
+        if (weight != nullptr && weight->value >= PANGO_WEIGHT_BOLD && end > start) {
+            bold.push_back(text.substr(start, std::min<size_t>(end, text.size()) - start));
+        }
+    } while (pango_attr_iterator_next(it));
+    pango_attr_iterator_destroy(it);
+    return bold;
+}
+
+}  // namespace
+
+TEST_F(ChangeDialogTest, TheWordsThatChangedStandOutAndTheUsersTextStaysText) {
+    FR* frame = new FR;
+    ChangeList changes;
+    // Characters that markup and mnemonics take for themselves, a Windows-1252 page's
+    // umlauts, a position that held nothing.
+    changes.listed = {{1,
+                       "r&d <b>gr\xf6\xdf"
+                       "e</b> \"s\"",
+                       "r&d <b>gr\xf6\xdf"
+                       "e</b> 'xl'"},
+                      {4, "brot 2,20 \xe2\x82\xac", "brot 2,50 \xe2\x82\xac"},
+                      {7, "", "neu & <da>"}};
+    const MarkedText text =
+        frame->m_messages.DescribeChanges("http://a.example/?x=1&_y=<2>", changes);
+    CF dialog(frame, frame->m_messages, text);
+    auto* message = wxDynamicCast(wxWindow::FindWindowByName("staticText", &dialog), wxStaticText);
+    ASSERT_NE(message, nullptr);
+    const std::string shown =
+        "Änderungen gefunden bei:\nhttp://a.example/?x=1&_y=<2>\nBei Eintrag:\n"
+        "r&d <b>größe</b> 'xl'\nvorher:\nr&d <b>größe</b> \"s\"\n\n"
+        "Weitere geänderte Einträge dieser Seite (vorher → jetzt):\n"
+        "brot 2,20 € → brot 2,50 €\n"
+        "(kein Eintrag an dieser Stelle) → neu & <da>\n";
+    // What the user sees is the text as it stands, every "&" and "<" included...
+    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(message->m_widget)), shown);
+    EXPECT_EQ(message->GetLabelText().utf8_string(), shown);
+    // ...no letter of it a mnemonic...
+    EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(message->m_widget)), GDK_KEY_VoidSymbol);
+    // ...and the words that differ in bold, in each pair of before and now.
+    EXPECT_EQ(BoldStretches(message),
+              (std::vector<std::string>{"'xl'", "\"s\"", "2,20", "2,50", "neu & <da>"}));
+}
 
 TEST_F(ChangeDialogTest, ShowsTextsIconAndStyle) {
     FR* frame = new FR;

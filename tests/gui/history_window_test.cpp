@@ -1,7 +1,10 @@
 // The history window and the state of each site: what a pass records reaches history.txt,
 // the window and the status bar; the window's keys and clicks.
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 #include <wx/dataview.h>
+#include <wx/display.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
 #include "ui/history_window.h"
+#include "ui/shown_time.h"
 #include "watch/data_files.h"
 #include "watch/history_log.h"
 #include "watch/item_file.h"
@@ -21,6 +25,25 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;  // UTF-8, for readable failures
+
+// The history's columns of what a position held before and holds now.
+constexpr unsigned kBefore = 3, kNow = 4;
+
+std::string ValueAt(wxDataViewCtrl* list, unsigned row, unsigned column) {
+    auto* model = static_cast<wxDataViewVirtualListModel*>(list->GetModel());
+    wxVariant value;
+    model->GetValue(value, model->GetItem(row), column);
+    return value.GetString().utf8_string();
+}
+
+// What a markup text shows; a markup that does not parse shows nothing.
+std::string ShownTextOfMarkup(const std::string& markup) {
+    char* text = nullptr;
+    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, &text, nullptr, nullptr)) return "";
+    std::string shown = text;
+    g_free(text);
+    return shown;
+}
 
 const auto kChecked = std::chrono::system_clock::from_time_t(1714550400);  // 2024-05-01
 
@@ -66,15 +89,17 @@ protected:
         return wxDynamicCast(wxWindow::FindWindowByName(name, window), wxDataViewCtrl);
     }
 
+    // The texts as the rows show them; before and now are markup there.
     static Rows RowsOf(wxDataViewCtrl* list) {
         auto* model = static_cast<wxDataViewVirtualListModel*>(list->GetModel());
         Rows rows;
         for (unsigned row = 0; row < model->GetCount(); ++row) {
             std::vector<std::string> texts;
             for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
-                wxVariant value;
-                model->GetValue(value, model->GetItem(row), column);
-                texts.push_back(value.GetString().utf8_string());
+                const std::string value = ValueAt(list, row, column);
+                texts.push_back(list->GetName() == "history" && column >= kBefore
+                                    ? ShownTextOfMarkup(value)
+                                    : value);
             }
             rows.push_back(texts);
         }
@@ -122,14 +147,15 @@ TEST_F(HistoryWindowTest, CtrlHOpensTheRecordedChangesNewestFirstBesideTheSitesS
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "Varnwatch - Verlauf");
     wxDataViewCtrl* history = List(window, "history");
-    EXPECT_EQ(Titles(history), (std::vector<std::string>{"Zeit", "Website", "vorher", "jetzt"}));
+    EXPECT_EQ(Titles(history),
+              (std::vector<std::string>{"Zeit", "Website", "Position", "vorher", "jetzt"}));
     EXPECT_EQ(RowsOf(history),
-              (Rows{{"2024-05-01 09:15:00", "http://ok.example/", "(kein Eintrag an dieser Stelle)",
-                     "preis für 10"},
-                    {"2024-04-30 08:00:00", "http://old.example/", "alt", "neu"}}));
+              (Rows{{"01.05.2024, 09:15", "http://ok.example/", "7",
+                     "(kein Eintrag an dieser Stelle)", "preis für 10"},
+                    {"30.04.2024, 08:00", "http://old.example/", "4", "alt", "neu"}}));
     wxDataViewCtrl* sites = List(window, "sites");
     EXPECT_EQ(Titles(sites), (std::vector<std::string>{"Website", "geprüft", "Ergebnis"}));
-    const std::string checked = LocalTimeText(kChecked);
+    const std::string checked = ShownTime(kChecked).utf8_string();
     EXPECT_EQ(RowsOf(sites),
               (Rows{{"http://bad.example/", checked,
                      "Download fehlgeschlagen. Grund: Fehler auf dem Server (HTTP-Status 503)."},
@@ -158,9 +184,10 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     WaitUntil([&] { return RowsOf(List(window, "history")).size() == 3u; });
     const Rows history = RowsOf(List(window, "history"));
     ASSERT_EQ(history.size(), 3u);
-    EXPECT_EQ(history[0][3], "s\\t");  // the texts as the item holds them
-    EXPECT_EQ(history[1][3], "q");
-    EXPECT_EQ(history[2][3], "y");
+    // The newest pass on top, its changes in the order it found them.
+    EXPECT_EQ(history[0][kNow], "q");
+    EXPECT_EQ(history[1][kNow], "s\\t");  // the texts as the item holds them
+    EXPECT_EQ(history[2][kNow], "y");
     const Rows sites = RowsOf(List(window, "sites"));
     ASSERT_EQ(sites.size(), 2u);
     EXPECT_EQ(sites[0][0], "a");
@@ -172,10 +199,10 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     frame->m_listBoxSites->SetSelection(0);
     wxTEST_DIALOG(SendButtonClick(frame->m_buttonDelete), wxExpectModal<wxMessageDialog>(wxID_YES));
     EXPECT_EQ(RowsOf(List(window, "sites")),
-              (Rows{{"b", LocalTimeText(kChecked), "geänderte Einträge: 2"}}));
+              (Rows{{"b", ShownTime(kChecked).utf8_string(), "geänderte Einträge: 2"}}));
 }
 
-TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
+TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeOrCtrlWCloses) {
     FR* frame = MainWindowListing({});
     frame->History().RecordPass({{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
                                  {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
@@ -184,7 +211,7 @@ TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
     ASSERT_NE(window, nullptr);
     wxDataViewCtrl* history = List(window, "history");
 
-    ClickRow(history, 1);  // the older change
+    ClickRow(history, 0);  // the pass's first change
     wxUIActionSimulator().Char(WXK_RETURN);
     WaitUntil([&] { return !desktop.browsed.empty(); });
     EXPECT_EQ(desktop.browsed, (std::vector<std::string>{"http://first.example/"}));
@@ -192,15 +219,19 @@ TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeCloses) {
     // double click's first half: a fixed time, since it is there for something not to
     // happen.
     LetEventsRun(500);
-    ClickRow(history, 0, true);
+    ClickRow(history, 1, true);
     EXPECT_EQ(desktop.browsed,
               (std::vector<std::string>{"http://first.example/", "http://second.example/a&b"}));
 
     wxUIActionSimulator().Char(WXK_ESCAPE);
     WaitUntil([] { return HistoryWindows().empty(); });
     EXPECT_TRUE(HistoryWindows().empty());
-    // Closed, it opens anew.
-    EXPECT_NE(PressCtrlH(*frame), nullptr);
+    // Closed, it opens anew; Ctrl+W closes it too.
+    window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    PressKeyIn(List(window, "history"), 'W', wxMOD_CONTROL);
+    WaitUntil([] { return HistoryWindows().empty(); });
+    EXPECT_TRUE(HistoryWindows().empty());
 }
 
 TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
@@ -214,7 +245,7 @@ TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
         sites->GetEventHandler()->ProcessEvent(event);
     };
     const wxString countdown = frame->GetStatusBar()->GetStatusText(0);
-    const std::string checked = "geprüft " + LocalTimeText(kChecked) + ": ";
+    const std::string checked = "geprüft " + ShownTime(kChecked).utf8_string() + ": ";
     struct Case {
         SiteState state;
         const char* outcome;
@@ -286,11 +317,11 @@ TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn)
     const HistoryEntry change{"2024-05-01 10:00:00", "a", 1, "x", "y"};
     RecordAndExpectTheBox(frame, {change}, {{"a", State(SiteOutcome::changed, 1)}});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
-              "geprüft " + LocalTimeText(kChecked) + ": geänderte Einträge: 1");
+              "geprüft " + ShownTime(kChecked).utf8_string() + ": geänderte Einträge: 1");
     // The next pass that cannot write says nothing; an unexpected box fails the test.
     frame->History().RecordPass({change}, {{"a", State(SiteOutcome::unchanged)}});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
-              "geprüft " + LocalTimeText(kChecked) + ": unverändert");
+              "geprüft " + ShownTime(kChecked).utf8_string() + ": unverändert");
     EXPECT_TRUE(std::filesystem::is_directory(kHistoryFile));
 }
 
@@ -318,7 +349,7 @@ TEST_F(HistoryWindowTest, ChangesAPassFindsReachHistoryTxtTheWindowAndTheStatusB
     const Rows history = RowsOf(List(window, "history"));
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0][1], site);
-    EXPECT_EQ(history[0][3], "brot 2,50");
+    EXPECT_EQ(history[0][kNow], "brot 2,50");
     const Rows sites = RowsOf(List(window, "sites"));
     ASSERT_EQ(sites.size(), 2u);
     EXPECT_EQ(sites[0][0], broken);  // failed sites first
@@ -446,4 +477,108 @@ TEST_F(HistoryWindowTest, AChangeRecordedWithoutThePasswordOpensTheListedAddress
     wxUIActionSimulator().Char(WXK_RETURN);
     WaitUntil([&] { return !desktop.browsed.empty(); });
     EXPECT_EQ(desktop.browsed, std::vector<std::string>{"http://anna:geheim@konto.example/"});
+}
+
+TEST_F(HistoryWindowTest, PassesComeNewestFirstEachInPageOrderWithPositionsAndMarkedWords) {
+    // history.txt as every version wrote it; a page in Windows-1252 among them.
+    WriteBytes(kHistoryFile,
+               "2024-04-30 08:00:00\thttp://a.example/\t2\tbrot 2,20\tbrot 2,50\n"
+               "2024-04-30 08:00:00\thttp://a.example/\t5\tmilch\tmilch 1,10\n"
+               "2024-05-01 09:15:00\thttp://a.example/\t1\ta<b & \"c\"\ta<b & 'd'\n"
+               "2024-05-01 09:15:00\thttp://b.example/?x&y\t3\tgr\xf6\xdf"
+               "e s\tgr\xf6\xdf"
+               "e xl\n");
+    FR* frame = MainWindowListing({});
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    wxDataViewCtrl* history = List(window, "history");
+    EXPECT_EQ(RowsOf(history),
+              (Rows{{"01.05.2024, 09:15", "http://a.example/", "1", "a<b & \"c\"", "a<b & 'd'"},
+                    {"01.05.2024, 09:15", "http://b.example/?x&y", "3", "größe s", "größe xl"},
+                    {"30.04.2024, 08:00", "http://a.example/", "2", "brot 2,20", "brot 2,50"},
+                    {"30.04.2024, 08:00", "http://a.example/", "5", "milch", "milch 1,10"}}));
+    // The words that differ in bold; everything of the item escaped.
+    EXPECT_EQ(ValueAt(history, 0, kBefore), "a&lt;b &amp; <b>&quot;c&quot;</b>");
+    EXPECT_EQ(ValueAt(history, 0, kNow), "a&lt;b &amp; <b>&apos;d&apos;</b>");
+    EXPECT_EQ(ValueAt(history, 1, kBefore), "größe <b>s</b>");
+    EXPECT_EQ(ValueAt(history, 1, kNow), "größe <b>xl</b>");
+    EXPECT_EQ(ValueAt(history, 3, kBefore), "milch");
+    EXPECT_EQ(ValueAt(history, 3, kNow), "milch <b>1,10</b>");
+    EXPECT_EQ(ValueAt(history, 1, 1), "http://b.example/?x&y");  // plain text, no markup
+
+    // A pass that ends while the window is open goes on top, in its own order.
+    frame->History().RecordPass({{"2024-05-02 07:00:00", "http://c.example/", 9, "x", "y"},
+                                 {"2024-05-02 07:00:00", "http://c.example/", 12, "", "neu"}},
+                                {});
+    WaitUntil([&] { return RowsOf(history).size() == 6u; });
+    const Rows rows = RowsOf(history);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"02.05.2024, 07:00", "http://c.example/", "9", "x", "y"}));
+    EXPECT_EQ(rows[1][2], "12");
+    EXPECT_EQ(rows[1][kBefore], "(kein Eintrag an dieser Stelle)");
+    EXPECT_EQ(ValueAt(history, 1, kNow), "<b>neu</b>");  // all of it is new
+    EXPECT_EQ(rows[2][2], "1");
+    EXPECT_EQ(rows[5][2], "5");
+}
+
+TEST_F(HistoryWindowTest, CutTextsEndInAnEllipsisAndShowWholeAsTooltips) {
+    std::string longItem;
+    for (int i = 0; i < 60; ++i) longItem += "wort" + std::to_string(i) + " ";
+    longItem += "ende";
+    FR* frame = MainWindowListing({"http://lang.example/"});
+    frame->History().RecordPass(
+        {{"2024-05-01 10:00:00", "http://lang.example/", 1, "kurz", longItem}},
+        {{"http://lang.example/",
+          State(SiteOutcome::failed, 0, 503)}});  // a long reason in the status bar
+    HistoryWindow* window = PressCtrlH(*frame);
+    ASSERT_NE(window, nullptr);
+    wxDataViewCtrl* history = List(window, "history");
+    for (wxDataViewCtrl* list : {history, List(window, "sites")}) {
+        for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
+            EXPECT_EQ(list->GetColumn(i)->GetRenderer()->GetEllipsizeMode(), wxELLIPSIZE_END)
+                << list->GetName() << " " << i;
+        }
+    }
+    auto* model = static_cast<wxDataViewVirtualListModel*>(history->GetModel());
+    const wxRect cell = history->GetItemRect(model->GetItem(0), history->GetColumn(kNow));
+    EXPECT_EQ(HoverForTooltip(history, cell.GetPosition() + wxPoint(20, cell.GetHeight() / 2)),
+              longItem);
+
+    // The status bar's field beside the countdown, with the selected site's state.
+    frame->Raise();
+    frame->m_listBoxSites->SetSelection(0);
+    frame->History().ShowSiteStates();
+    wxStatusBar* bar = frame->GetStatusBar();
+    const std::string state = bar->GetStatusText(1).utf8_string();
+    ASSERT_NE(state.find("HTTP-Status 503"), std::string::npos) << state;
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(1, field));
+    ASSERT_GT(bar->GetTextExtent(bar->GetStatusText(1)).x, field.width);  // it is cut
+    window->Close();
+    WaitUntil([] { return HistoryWindows().empty(); });
+    EXPECT_EQ(HoverForTooltip(bar, field.GetPosition() + wxPoint(20, field.GetHeight() / 2)),
+              state);
+}
+
+TEST_F(HistoryWindowTest, OpensCentredOverTheMainWindowAndWhollyOnTheScreen) {
+    FR* frame = MainWindowListing({});
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxPoint places[] = {wxPoint(300, 200), screen.GetBottomRight() - frame->GetSize()};
+    for (const wxPoint& place : places) {
+        frame->Move(place);
+        WaitUntil([&] { return frame->GetPosition() == place; });
+        HistoryWindow* window = PressCtrlH(*frame);
+        ASSERT_NE(window, nullptr);
+        const wxRect rect = window->GetRect(), main = frame->GetRect();
+        EXPECT_TRUE(screen.Contains(rect)) << rect.x << "," << rect.y;
+        if (screen.Contains(wxRect(main.GetPosition() + (main.GetSize() - rect.GetSize()) / 2,
+                                   rect.GetSize()))) {
+            // Centred where that keeps it on the screen.
+            EXPECT_NEAR(rect.x + rect.width / 2, main.x + main.width / 2, 2);
+            EXPECT_NEAR(rect.y + rect.height / 2, main.y + main.height / 2, 2);
+        }
+        window->Close();
+        WaitUntil([] { return HistoryWindows().empty(); });
+    }
 }

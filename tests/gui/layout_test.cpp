@@ -209,7 +209,7 @@ TEST_F(LayoutTest, HistoryWindowControlsInTabOrderAndHandlersLetEventsPass) {
                                     {frame->m_dataViewHistory, "", true}});
     // The window titles the columns by number.
     EXPECT_EQ(frame->m_dataViewSites->GetColumnCount(), 3u);
-    EXPECT_EQ(frame->m_dataViewHistory->GetColumnCount(), 4u);
+    EXPECT_EQ(frame->m_dataViewHistory->GetColumnCount(), 5u);
     for (wxDataViewCtrl* list : {frame->m_dataViewSites, frame->m_dataViewHistory}) {
         wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, wxDataViewItem());
         EXPECT_FALSE(list->GetEventHandler()->ProcessEvent(activated)) << list->GetName();

@@ -80,7 +80,8 @@ TEST(MessageTableTest, GermanAndEnglishDifferSaveForNamesAndSigns) {
     const MessageTable german = TableIn(0);
     const MessageTable english = TableIn(1);
     const std::set<size_t> alike = {Index(Msg::programName), Index(Msg::infoItem),
-                                    Index(Msg::arrow), Index(Msg::siteColumn)};
+                                    Index(Msg::arrow), Index(Msg::siteColumn),
+                                    Index(Msg::positionColumn)};
     for (size_t i = 0; i < german.size(); ++i) {
         if (german[i].empty()) continue;
         if (alike.count(i) != 0) {
@@ -146,7 +147,8 @@ TEST_F(WindowTextsTest, TheWindowsShowTheTablesTexts) {
                                      text(Msg::outcomeColumn)}));
     EXPECT_EQ(ColumnTitles(wxDynamicCast(history->FindWindowByName("history"), wxDataViewCtrl)),
               (std::vector<wxString>{text(Msg::timeColumn), text(Msg::siteColumn),
-                                     text(Msg::beforeColumn), text(Msg::nowColumn)}));
+                                     text(Msg::positionColumn), text(Msg::beforeColumn),
+                                     text(Msg::nowColumn)}));
 
     CF dialog(frame, frame->m_messages, "Changes");
     auto* watch = wxDynamicCast(dialog.FindWindowByName("check"), wxCheckBox);
