@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include "app/desktop.h"
 #include "app/main_frame.h"
 #include "ui/display_text.h"
 #include "ui/modal_dialog_reporter.h"
@@ -27,22 +28,6 @@ constexpr int kFrontRequestPollMs = 300;
 const Texts& StartTexts() {
     static const Texts texts(0);
     return texts;
-}
-
-// Brings the program's windows forward, the main window first, so that an items window
-// or a dialog stays in front of it. A main window that is not shown yet (its first pass
-// runs) is left hidden.
-bool BringWindowsToFront() {
-    wxWindow* main = wxTheApp->GetTopWindow();
-    if (main == nullptr || !main->IsShown()) return false;
-    if (auto* frame = wxDynamicCast(main, wxTopLevelWindow); frame && frame->IsIconized()) {
-        frame->Iconize(false);
-    }
-    main->Raise();
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window != main && window->IsShown()) window->Raise();
-    }
-    return true;
 }
 
 }  // namespace

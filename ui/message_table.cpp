@@ -63,7 +63,7 @@ constexpr MessageRow kMessageRows[] = {
          "angelegt werden kann:\n%1%"),
      wxS("Varnwatch cannot start in this folder, because the lock file .varnwatch.lock cannot be "
          "made:\n%1%")},
-    {Msg::changeNotice, wxS("Varnwatch: Änderung gefunden"), wxS("Varnwatch: change found")},
+    {Msg::changeNotice, wxS("Änderung gefunden"), wxS("Change found")},
     {Msg::viewMenu, wxS("Ansicht"), wxS("View")},
     {Msg::historyItem, wxS("Verlauf"), wxS("History")},
     {Msg::timeColumn, wxS("Zeit"), wxS("Time")},
