@@ -6,7 +6,9 @@
 
 #include "app/desktop.h"
 #include "app/main_frame.h"
-#include "ui/display_text.h"
+#include "app/user_language.h"
+#include "res/varn_icon.h"
+#include "ui/file_error_log.h"
 #include "ui/modal_dialog_reporter.h"
 #include "ui/texts.h"
 #include "watch/folder_lock.h"
@@ -37,12 +39,17 @@ App::~App() = default;
 
 // The toolkit's own OnInit is not called: the program takes no command-line arguments.
 bool App::OnInit() {
+    UseTheUsersLanguage();
+    // Every box carries the program's icon, also those shown before the main window.
+    UseVarnIconForEveryWindow();
+    delete wxLog::SetActiveTarget(new FileErrorLog(StartTexts()));
     KeepLargeBlocksApart();
     ModalDialogReporter::Instance();
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);
     if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
-        wxMessageBox(StartTexts().Message(Msg::lockFailed, BytesToDisplay(m_folderLock->error())),
+        wxMessageBox(StartTexts().Message(Msg::lockFailed,
+                                          StartTexts().DescribeFileError(m_folderLock->error())),
                      StartTexts().Text(Msg::programName), wxOK | wxICON_ERROR);
         return false;
     }

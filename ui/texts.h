@@ -49,8 +49,11 @@ public:
     wxString DescribeOutcome(const SiteState& state) const;
     // The same with when it was checked, as the status bar says it.
     wxString DescribeState(const SiteState& state) const;
+    // A failed file operation, as the core reports it (watch/posix_io.h), in words.
+    wxString DescribeFileError(const std::string& error) const;
 
 private:
+    int m_language = 0;
     MessageTable m_messages;
     ReasonTable m_reasons;
 };
