@@ -87,6 +87,8 @@ constexpr MessageRow kMessageRows[] = {
      wxS("1 website could not be fetched:")},
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
+    {Msg::alreadyListed, wxS("Diese Url steht schon in der Liste; sie ist ausgewählt."),
+     wxS("This Url is already in the list; it is selected.")},
 };
 
 constexpr bool InNumberOrder() {

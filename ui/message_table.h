@@ -52,6 +52,7 @@ enum class Msg : int {
     description = 80,
     oneFailed = 81,
     manyFailed = 82,
+    alreadyListed = 90,
 };
 
 constexpr std::size_t Index(Msg name) { return static_cast<std::size_t>(name); }
