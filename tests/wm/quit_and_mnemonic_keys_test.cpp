@@ -6,13 +6,12 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 
-#include "tests/support/gate.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/held_page.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
@@ -67,22 +66,13 @@ class KeysTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.SetPage("/a", "<p>alt</p>");
-        server.SetPage("/b", "<p>b</p>");
         // The first pass, at start, gets the page at once; the next one waits for the
         // test.
-        server.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
-            if (++heldRequests == 1) {
-                r.set_content("<p>alt</p>", "text/html");
-                return;
-            }
-            asked.Open();
-            r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
-                          "text/html");
-        });
+        held.holdFirst = false;
+        held.ServeOn(server, "<p>alt</p>", "<p>neu</p>");
     }
     void TearDown() override {
-        released.Open();
+        held.released.Open();
         GuiTest::TearDown();
     }
 
@@ -92,15 +82,15 @@ protected:
         return frame;
     }
 
+    HeldPage held;
     TestServer server;
-    Gate asked;
-    Gate released;
-    std::atomic<int> heldRequests{0};
 };
 
 }  // namespace
 
 TEST_F(KeysTest, AltAndTheMarkedLetterPressesTheButtonOrOpensTheMenu) {
+    server.SetPage("/a", "<p>alt</p>");
+    server.SetPage("/b", "<p>b</p>");
     const std::string site = server.Url("/a");
     WriteBytes(ItemFileName(site), "1alt\n");
     FR* frame = OpenActiveMainWindow({site});
@@ -142,6 +132,7 @@ TEST_F(KeysTest, AltAndTheMarkedLetterPressesTheButtonOrOpensTheMenu) {
 }
 
 TEST_F(KeysTest, CtrlQEndsTheProgramAsTheCloseBoxDoes) {
+    server.SetPage("/a", "<p>alt</p>");
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
     frame->m_listBoxSites->SetFocus();
     PressCtrlQ();
@@ -151,24 +142,25 @@ TEST_F(KeysTest, CtrlQEndsTheProgramAsTheCloseBoxDoes) {
 }
 
 TEST_F(KeysTest, CtrlQWhileAPassRunsEndsTheProgramOnceThePassIsOver) {
-    const std::string held = server.Url("/held");
-    WriteBytes(ItemFileName(held), "0alt\n");  // unwatched: the change asks nothing
-    FR* frame = OpenActiveMainWindow({held});
+    const std::string site = server.Url("/held");
+    WriteBytes(ItemFileName(site), "0alt\n");  // unwatched: the change asks nothing
+    FR* frame = OpenActiveMainWindow({site});
     bool pressed = false;
     frame->CallAfter([frame] { frame->Search(); });
     EXPECT_TRUE(RunUntilDestroyed(frame, [&] {
         // While the page is held: the key waits for the pass like any input.
-        if (pressed || !asked.WaitOpen(0ms)) return;
+        if (pressed || !held.asked.WaitOpen(0ms)) return;
         pressed = true;
         PressCtrlQ();
-        released.Open();
+        held.released.Open();
     }));
     EXPECT_TRUE(pressed);
     // The pass finished: the released page was compared and stored.
-    EXPECT_EQ(ReadBytes(ItemFileName(held)), "0neu\n");
+    EXPECT_EQ(ReadBytes(ItemFileName(site)), "0neu\n");
 }
 
 TEST_F(KeysTest, CtrlQInTheChangeDialogEndsTheProgramOnceItIsAnswered) {
+    server.SetPage("/a", "<p>alt</p>");
     const std::string site = server.Url("/a");
     WriteBytes(ItemFileName(site), "1alt\n");
     FR* frame = OpenActiveMainWindow({site});
