@@ -4,8 +4,11 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include "app/desktop.h"
 #include "app/main_frame.h"
-#include "ui/display_text.h"
+#include "app/user_language.h"
+#include "res/varn_icon.h"
+#include "ui/file_error_log.h"
 #include "ui/modal_dialog_reporter.h"
 #include "ui/texts.h"
 #include "watch/folder_lock.h"
@@ -29,22 +32,6 @@ const Texts& StartTexts() {
     return texts;
 }
 
-// Brings the program's windows forward, the main window first, so that an items window
-// or a dialog stays in front of it. A main window that is not shown yet (its first pass
-// runs) is left hidden.
-bool BringWindowsToFront() {
-    wxWindow* main = wxTheApp->GetTopWindow();
-    if (main == nullptr || !main->IsShown()) return false;
-    if (auto* frame = wxDynamicCast(main, wxTopLevelWindow); frame && frame->IsIconized()) {
-        frame->Iconize(false);
-    }
-    main->Raise();
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window != main && window->IsShown()) window->Raise();
-    }
-    return true;
-}
-
 }  // namespace
 
 App::App() = default;
@@ -52,12 +39,17 @@ App::~App() = default;
 
 // The toolkit's own OnInit is not called: the program takes no command-line arguments.
 bool App::OnInit() {
+    UseTheUsersLanguage();
+    // Every box carries the program's icon, also those shown before the main window.
+    UseVarnIconForEveryWindow();
+    delete wxLog::SetActiveTarget(new FileErrorLog(StartTexts()));
     KeepLargeBlocksApart();
     ModalDialogReporter::Instance();
     // Two programs in one folder would each save their own list over the other's.
     m_folderLock = std::make_unique<FolderLock>(kDataFolder);
     if (m_folderLock->outcome() == FolderLock::Outcome::failed) {
-        wxMessageBox(StartTexts().Message(Msg::lockFailed, BytesToDisplay(m_folderLock->error())),
+        wxMessageBox(StartTexts().Message(Msg::lockFailed,
+                                          StartTexts().DescribeFileError(m_folderLock->error())),
                      StartTexts().Text(Msg::programName), wxOK | wxICON_ERROR);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "app/desktop.h"
 #include "res/varn_icon.h"
 #include "ui/items_window.h"
+#include "ui/label_mnemonic.h"
 #include "ui/modal_dialog_reporter.h"
 #include "ui/placement.h"
 #include "varnwatch_version.h"
@@ -67,15 +68,20 @@ wxString FR::Message(Msg name, const wxString& a1, const wxString& a2, const wxS
 
 void FR::ShowTexts() {
     SetTitle(m_messages.Text(Msg::programName) + wxS(" - ") + m_version);
-    m_menubar->SetMenuLabel(0, m_messages.Text(Msg::viewMenu));
-    m_menuItemHistory->SetItemLabel(m_messages.Text(Msg::historyItem) + wxS("\tCtrl+H"));
-    m_menubar->SetMenuLabel(1, m_messages.Text(Msg::helpMenu));
-    m_menuItemInfo->SetItemLabel(m_messages.Text(Msg::infoItem));
+    // Each menu and button is reached with Alt and its first letter ("&" marks it; the
+    // text shows as it is, the letter underlined while Alt is held).
+    const auto marked = [this](Msg name) { return wxS("&") + m_messages.Text(name); };
+    m_menubar->SetMenuLabel(0, marked(Msg::viewMenu));
+    m_menuItemHistory->SetItemLabel(marked(Msg::historyItem) + wxS("\tCtrl+H"));
+    m_menubar->SetMenuLabel(1, marked(Msg::helpMenu));
+    m_menuItemInfo->SetItemLabel(marked(Msg::infoItem));
     m_textCtrlUrl->SetToolTip(m_messages.Text(Msg::urlTip));
-    m_buttonAdd->SetLabel(m_messages.Text(Msg::addButton));
-    m_buttonDelete->SetLabel(m_messages.Text(Msg::deleteButton));
-    m_buttonItems->SetLabel(m_messages.Text(Msg::itemsButton));
-    m_buttonSearch->SetLabel(m_messages.Text(Msg::searchButton));
+    m_buttonAdd->SetLabel(marked(Msg::addButton));
+    m_buttonDelete->SetLabel(marked(Msg::deleteButton));
+    m_buttonItems->SetLabel(marked(Msg::itemsButton));
+    m_buttonSearch->SetLabel(marked(Msg::searchButton));
+    MarkLabelFor(*m_staticTextUrl, *m_textCtrlUrl);
+    MarkLabelFor(*m_staticTextWebsites, *m_listBoxSites);
     // The labels above are wider than the layout's placeholders: the window may shrink
     // only as far as its controls still fit with them.
     SetMinClientSize(GetSizer()->GetMinSize());
@@ -135,7 +141,13 @@ void FR::OnUrlKeyDown(wxKeyEvent& event) {
 }
 
 void FR::OnAddUrl(wxCommandEvent&) {
-    if (m_siteList.AddFrom(*m_textCtrlUrl)) Search();
+    const SiteListBox::Addition addition = m_siteList.AddFrom(*m_textCtrlUrl);
+    if (addition.alreadyListed) {
+        // Beside the countdown, where the selected site's state shows.
+        SetStatusText(m_messages.Text(Msg::alreadyListed), 1);
+        m_textCtrlUrl->SetValue(m_listBoxSites->GetStringSelection());
+    }
+    if (addition.added) Search();
 }
 
 void FR::OnDeleteUrl(wxCommandEvent&) {

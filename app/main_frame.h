@@ -8,6 +8,7 @@
 #include "app/alert_teller.h"
 #include "app/history_recorder.h"
 #include "app/pass_runner.h"
+#include "app/quit_key.h"
 #include "app/site_list_box.h"
 #include "ui/about_box.h"
 #include "ui/focus_keeper.h"
@@ -71,4 +72,5 @@ private:
     AlertTeller m_alerts;
     HistoryRecorder m_history;
     PassRunner m_passes;
+    QuitKey m_quitKey{*this};
 };

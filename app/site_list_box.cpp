@@ -6,10 +6,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <optional>
 
-#include "watch/data_files.h"
 #include "ui/display_text.h"
 #include "ui/texts.h"
+#include "watch/data_files.h"
 #include "watch/shown_address.h"
 #include "watch/typed_address.h"
 
@@ -44,17 +45,35 @@ void SiteListBox::Add(const std::vector<std::string>& addresses) {
     Changed();
 }
 
-bool SiteListBox::AddFrom(wxTextCtrl& field) {
+SiteListBox::Addition SiteListBox::AddFrom(wxTextCtrl& field) {
     const wxString text = field.GetValue();
-    if (text.empty()) return false;
+    if (text.empty()) return {};
     // A pasted list holds one address a line: each becomes an entry of its own, since
     // websites.txt could not keep a line break inside an entry. A blank that came along
     // with the address is no part of it, and no request could be made with it.
-    const std::vector<std::string> addresses = AddressesOfTypedText(DisplayToBytes(text));
+    const std::vector<std::string> typed = AddressesOfTypedText(DisplayToBytes(text));
     field.Clear();
-    if (addresses.empty()) return false;
-    Add(addresses);
-    return true;
+    // A second entry of one address would only be fetched and reported twice.
+    Addition addition;
+    std::vector<std::string> fresh;
+    std::optional<size_t> listed;
+    for (const std::string& address : typed) {
+        const auto& lines = m_sites.Lines();
+        if (const auto at = std::find(lines.begin(), lines.end(), address); at != lines.end()) {
+            if (!listed) listed = static_cast<size_t>(at - lines.begin());
+        } else if (std::find(fresh.begin(), fresh.end(), address) == fresh.end()) {
+            fresh.push_back(address);
+        }
+    }
+    if (!fresh.empty()) {
+        Add(fresh);
+        addition.added = true;
+    }
+    if (listed) {
+        m_box.SetSelection(static_cast<int>(*listed));
+        addition.alreadyListed = true;
+    }
+    return addition;
 }
 
 bool SiteListBox::DeleteSelected() {
@@ -65,7 +84,8 @@ bool SiteListBox::DeleteSelected() {
     wxMessageDialog question(&m_window, m_texts.Text(Msg::deleteQuestion),
                              m_texts.Text(Msg::programName),
                              wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    question.SetYesNoLabels(m_texts.Text(Msg::yes), m_texts.Text(Msg::no));
+    // Alt and the first letter answers, as on every button of the program.
+    question.SetYesNoLabels(wxS("&") + m_texts.Text(Msg::yes), wxS("&") + m_texts.Text(Msg::no));
     if (const std::string* address = Selected()) {
         question.SetExtendedMessage(BytesToDisplay(ShownAddress(*address)));
     }

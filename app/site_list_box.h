@@ -27,9 +27,15 @@ public:
 
     // Appends the addresses and saves the list.
     void Add(const std::vector<std::string>& addresses);
+    // What an addition from the URL field did.
+    struct Addition {
+        bool added = false;          // at least one address is new in the list
+        bool alreadyListed = false;  // one was listed before: it is selected, not added
+    };
     // Adds the addresses typed or pasted into `field`, each line an entry of its own
-    // without the blanks around it, and empties the field. False when there was none.
-    bool AddFrom(wxTextCtrl& field);
+    // without the blanks around it, and empties the field. An address the list holds
+    // already is not added again; the entry that holds it is selected instead.
+    Addition AddFrom(wxTextCtrl& field);
     // Asks whether to delete the selected entry and deletes it on "Ja"; the entry that
     // moves up into its place is selected. True when it was deleted.
     bool DeleteSelected();

@@ -7,8 +7,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev libidn2-dev libssl-dev
-  xdg-utils librsvg2-common libdtl-dev
+  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev libidn2-dev libssl-dev libnotify-dev
+  xdg-utils librsvg2-common libdtl-dev wx3.2-i18n
 )
 if [ "${1:-}" = "--screenshots" ]; then
   packages+=(
@@ -37,8 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The downloads are tested, and the screenshots taken, in a German locale too, as many
-# users run it.
-if [ -n "${1:-}" ] && ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+# The downloads, the toolkit's texts and the screenshots are taken in a German locale, as
+# many users run it, and the toolkit's texts are tested in an English one too.
+if [ -n "${1:-}" ]; then
+  for name in de_DE en_US; do
+    locale -a | grep -qix "$name\.utf-\?8" || $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 fi

@@ -65,6 +65,14 @@ void AboutBox::Show(wxWindow* parent, const wxAboutDialogInfo& info) {
         m_focusKeeper.Return(&kAboutBox);
         return;
     }
+    // Return closes the box, as in the program's other boxes: its close button is the
+    // default and has the keyboard (GTK gives it to the first button, "Lizenz").
+    if (GtkWidget* close =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(shown), GTK_RESPONSE_DELETE_EVENT)) {
+        gtk_widget_set_can_default(close, TRUE);
+        gtk_widget_grab_default(close);
+        gtk_widget_grab_focus(close);
+    }
     // The toolkit destroys the box when it is closed.
     g_signal_connect_swapped(shown, "destroy", G_CALLBACK(+[](AboutBox* box) { box->Closed(); }),
                              this);

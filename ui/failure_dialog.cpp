@@ -47,6 +47,10 @@ FailureDialog::FailureDialog(wxWindow* parent, const wxString& caption, const wx
     m_textCtrlFailures->ChangeValue(failures);
     m_textCtrlFailures->SetInsertionPoint(0);
     SetIcon(VarnIcon());
+    // Shrunk by the user, the list keeps a few lines of text and its button; below its
+    // controls' room GTK would lay them out in negative space.
+    m_textCtrlFailures->SetMinSize(FromDIP(wxSize(240, 60)));
+    SetMinClientSize(GetSizer()->GetMinSize());
     SetSize(FittingSize(failures, m_textCtrlFailures, ScreenAreaOf(this)));
     CentreOverParent(this);
     m_button->SetFocus();

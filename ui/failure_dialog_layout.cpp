@@ -19,7 +19,7 @@ FailureDialogLayout::FailureDialogLayout(wxWindow* parent, wxWindowID id, const 
                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, wxS("failures"));
     panelSizer->Add(m_textCtrlFailures, 1, wxEXPAND | wxALL, 5);
 
-    m_button = new wxButton(m_panel, wxID_OK, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
+    m_button = new wxButton(m_panel, wxID_OK, wxS("&OK"), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, wxS("button"));
     m_button->SetDefault();
     panelSizer->Add(m_button, 0, wxEXPAND | wxALL, 5);

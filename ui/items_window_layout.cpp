@@ -36,7 +36,7 @@ MyFrame1::MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_staticTextHint->Wrap(-1);
     panelSizer->Add(m_staticTextHint, 0, wxEXPAND | wxALL, 5);
 
-    m_button = new wxButton(m_panel, wxID_ANY, wxS("OK"), wxDefaultPosition, wxDefaultSize, 0,
+    m_button = new wxButton(m_panel, wxID_ANY, wxS("&OK"), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, wxS("button"));
     // Centring is left out: with wxEXPAND it has no effect and the toolkit asserts on it.
     panelSizer->Add(m_button, 0, wxEXPAND | wxALL, 5);

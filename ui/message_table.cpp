@@ -63,7 +63,7 @@ constexpr MessageRow kMessageRows[] = {
          "angelegt werden kann:\n%1%"),
      wxS("Varnwatch cannot start in this folder, because the lock file .varnwatch.lock cannot be "
          "made:\n%1%")},
-    {Msg::changeNotice, wxS("Varnwatch: Änderung gefunden"), wxS("Varnwatch: change found")},
+    {Msg::changeNotice, wxS("Änderung gefunden"), wxS("Change found")},
     {Msg::viewMenu, wxS("Ansicht"), wxS("View")},
     {Msg::historyItem, wxS("Verlauf"), wxS("History")},
     {Msg::timeColumn, wxS("Zeit"), wxS("Time")},
@@ -88,6 +88,8 @@ constexpr MessageRow kMessageRows[] = {
     {Msg::manyFailed, wxS("%1% Websites konnten nicht abgerufen werden:"),
      wxS("%1% websites could not be fetched:")},
     {Msg::positionColumn, wxS("Position"), wxS("Position")},
+    {Msg::alreadyListed, wxS("Diese Url steht schon in der Liste; sie ist ausgewählt."),
+     wxS("This Url is already in the list; it is selected.")},
 };
 
 constexpr bool InNumberOrder() {

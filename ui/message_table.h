@@ -53,6 +53,7 @@ enum class Msg : int {
     oneFailed = 81,
     manyFailed = 82,
     positionColumn = 83,
+    alreadyListed = 90,
 };
 
 constexpr std::size_t Index(Msg name) { return static_cast<std::size_t>(name); }

@@ -14,6 +14,7 @@ wxString TwoDigits(int value) {
 }  // namespace
 
 void Texts::Fill(int language) {
+    m_language = language;
     FillMessageTable(m_messages, language);
     FillReasonTable(m_reasons, language);
 }

@@ -55,8 +55,11 @@ public:
     // that held nothing says so.
     std::pair<MarkedText, MarkedText> DescribeChange(const std::string& before,
                                                      const std::string& now) const;
+    // A failed file operation, as the core reports it (watch/posix_io.h), in words.
+    wxString DescribeFileError(const std::string& error) const;
 
 private:
+    int m_language = 0;
     MessageTable m_messages;
     ReasonTable m_reasons;
 };

@@ -12,6 +12,7 @@
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/gate.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/held_page.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
@@ -102,27 +103,20 @@ class CloseDuringPassTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        server.Get("/held", [this](const httplib::Request&, httplib::Response& r) {
-            // The page held for a test is asked for by a pass the test starts; a pass
-            // that runs while the window opens gets it at once.
-            if (++heldRequests == 1 && !holdFirst) {
-                r.set_content("<p>neu</p>", "text/html");
-                return;
-            }
-            asked.Open();
-            r.set_content(released.WaitOpen(5s) ? "<p>neu</p>" : "<p>not released</p>",
-                          "text/html");
-        });
+        // The page held for a test is asked for by a pass the test starts; a pass that
+        // runs while the window opens gets it at once where the test says so.
+        held.ServeOn(server, "<p>neu</p>", "<p>neu</p>");
     }
     void TearDown() override {
-        released.Open();
+        held.released.Open();
         GuiTest::TearDown();
     }
 
-    Gate asked;
-    Gate released;
-    std::atomic<int> heldRequests{0};
-    std::atomic<bool> holdFirst{true};
+    HeldPage held;
+    Gate& asked = held.asked;
+    Gate& released = held.released;
+    std::atomic<int>& heldRequests = held.requests;
+    std::atomic<bool>& holdFirst = held.holdFirst;
     TestServer server;
 };
 

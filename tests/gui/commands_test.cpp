@@ -73,7 +73,7 @@ TEST_F(CommandsTest, EmptyFieldAddsNothingAndStartsNoPass) {
     EXPECT_EQ(server.HitCount("/a"), 1);
 }
 
-TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundItAndDuplicatesStay) {
+TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundIt) {
     FR* frame = OpenMainWindow({server.Url("/a")});
     wxTextCtrl* field = frame->m_textCtrlUrl;
     // Pasted with Control+V into the field, as the field's tooltip says, blanks and all.
@@ -90,18 +90,43 @@ TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundItAndDuplicatesStay) {
     EXPECT_EQ(server.HitCount("/b"), 1);
     EXPECT_EQ(ReadBytes(ItemFileName(server.Url("/b"))), "1b\n");
 
-    // An address already listed is listed twice.
-    field->SetValue(wxString::FromUTF8("  " + server.Url("/a") + " "));
-    SendButtonClick(frame->m_buttonAdd);
-    EXPECT_EQ(Entries(*frame),
-              (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/a")}));
-    // Blanks alone are no address: nothing is added and no pass starts (the second
-    // addition's pass asked for /b once more).
+    // Blanks alone are no address: nothing is added and no pass starts.
     field->SetValue(wxString::FromUTF8(" \t\u3000 "));
     SendButtonClick(frame->m_buttonAdd);
-    EXPECT_EQ(Entries(*frame).size(), 3u);
+    EXPECT_EQ(Entries(*frame).size(), 2u);
     EXPECT_EQ(field->GetValue(), "");
-    EXPECT_EQ(server.HitCount("/b"), 2);
+    EXPECT_EQ(server.HitCount("/b"), 1);
+}
+
+// An address the list holds already, alone, with blanks around it, or among new ones
+// in a pasted list, twice in one paste: it is selected and said so, never listed twice.
+TEST_F(CommandsTest, AnAddressAlreadyListedIsSelectedAndToldNotListedAgain) {
+    server.SetPage("/c", "<p>C</p>");
+    FR* frame = OpenMainWindow({server.Url("/a"), server.Url("/b")});
+    const std::string listed = server.Url("/a") + "\n" + server.Url("/b") + "\n";
+    const std::string told = "Diese Url steht schon in der Liste; sie ist ausgewählt.";
+    frame->m_listBoxSites->SetSelection(0);
+
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8("  " + server.Url("/b") + " "));
+    ClickOn(frame->m_buttonAdd);
+    EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
+    EXPECT_EQ(frame->m_listBoxSites->GetSelection(), 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), told);
+    EXPECT_EQ(frame->m_textCtrlUrl->GetValue().utf8_string(), server.Url("/b"));
+    // No pass: nothing was added.
+    EXPECT_EQ(server.HitCount("/a"), 1);
+    EXPECT_EQ(ReadBytes("websites.txt"), listed);
+
+    // The new one of a pasted list is added once, with one pass; the listed one selected.
+    frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/c") + "\n" + server.Url("/a") +
+                                                      "\n" + server.Url("/c") + "\n"));
+    ClickOn(frame->m_buttonAdd);
+    EXPECT_EQ(Entries(*frame),
+              (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/c")}));
+    EXPECT_EQ(frame->m_listBoxSites->GetSelection(), 0);
+    EXPECT_EQ(ReadBytes("websites.txt"), listed + server.Url("/c") + "\n");
+    EXPECT_EQ(server.HitCount("/a"), 2);
+    EXPECT_EQ(server.HitCount("/c"), 1);
 }
 
 TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
@@ -142,8 +167,8 @@ protected:
         EXPECT_EQ(dialog->GetCaption(), "Varnwatch");
         EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION),
                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-        EXPECT_EQ(dialog->GetYesLabel(), "Ja");
-        EXPECT_EQ(dialog->GetNoLabel(), "Nein");
+        EXPECT_EQ(dialog->GetYesLabel(), "_Ja");  // GTK's mark of the Alt letter
+        EXPECT_EQ(dialog->GetNoLabel(), "_Nein");
         return m_answer;
     }
 

@@ -418,8 +418,7 @@ TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
 
     EXPECT_EQ(dialog, "Änderungen gefunden bei:\n" + shown +
                           "\nBei Eintrag:\nstand 120\nvorher:\nstand 100\n");
-    EXPECT_EQ(notices,
-              std::vector<std::string>{"Varnwatch: Änderung gefunden|" + shown + "\nstand 120"});
+    EXPECT_EQ(notices, std::vector<std::string>{"Änderung gefunden|" + shown + "\nstand 120"});
     // The browser logs in: it gets the address as listed.
     EXPECT_EQ(desktop.browsed, std::vector<std::string>{sites[0]});
     const std::string file = ReadBytes(kHistoryFile);

@@ -157,7 +157,7 @@ TEST_F(LayoutTest, ItemsWindowControlsInTabOrder) {
     ExpectTabOrder(frame->m_panel, {{frame->m_staticTextWebsite, kSetByWindow, false},
                                     {frame->m_checkListItems, "", true},
                                     {frame->m_staticTextHint, kSetByWindow, false},
-                                    {frame->m_button, "OK", true}});
+                                    {frame->m_button, "&OK", true}});
     // The site's address stands out above its items.
     EXPECT_EQ(frame->m_staticTextWebsite->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(frame->GetMenuBar(), nullptr);

@@ -65,10 +65,10 @@ TEST_F(MainFrameTest, StartsWithGermanTextsTitleAndEmptyList) {
     EXPECT_EQ(frame->m_menuItemHistory->GetAccel()->ToString(), "Ctrl+H");
     EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), "Hilfe");
     EXPECT_EQ(frame->m_menuItemInfo->GetItemLabelText(), "Info");
-    EXPECT_EQ(frame->m_buttonAdd->GetLabel(), wxString::FromUTF8("füge Url zu Websites hinzu"));
-    EXPECT_EQ(frame->m_buttonDelete->GetLabel(), wxString::FromUTF8("lösche Url von Websites"));
-    EXPECT_EQ(frame->m_buttonItems->GetLabel(), wxString::FromUTF8("zu beobachtende Einträge"));
-    EXPECT_EQ(frame->m_buttonSearch->GetLabel(), "jetzt suchen");
+    EXPECT_EQ(frame->m_buttonAdd->GetLabelText(), wxString::FromUTF8("füge Url zu Websites hinzu"));
+    EXPECT_EQ(frame->m_buttonDelete->GetLabelText(), wxString::FromUTF8("lösche Url von Websites"));
+    EXPECT_EQ(frame->m_buttonItems->GetLabelText(), wxString::FromUTF8("zu beobachtende Einträge"));
+    EXPECT_EQ(frame->m_buttonSearch->GetLabelText(), "jetzt suchen");
     ASSERT_NE(frame->m_textCtrlUrl->GetToolTip(), nullptr);
     EXPECT_EQ(frame->m_textCtrlUrl->GetToolTip()->GetTip(),
               wxString::FromUTF8("einfügen von URLs mit Strg-v"));
@@ -188,7 +188,8 @@ TEST_F(MainFrameTest, ChangesToAnUnreadableListAreToldOnceAndNeverSaved) {
     wxTEST_DIALOG(SendButtonClick(frame->m_buttonAdd),
                   ExpectMessageBox(wxID_OK, notice, wxOK | wxICON_WARNING));
     // Once is enough: the second addition goes through without a word.
-    frame->m_textCtrlUrl->SetValue(DisplaySite("/a"));
+    server.SetPage("/b", "<p>b</p>");
+    frame->m_textCtrlUrl->SetValue(DisplaySite("/b"));
     SendButtonClick(frame->m_buttonAdd);
     EXPECT_EQ(frame->m_listBoxSites->GetCount(), 2u);
     frame.reset();

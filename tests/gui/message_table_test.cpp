@@ -130,10 +130,10 @@ TEST_F(WindowTextsTest, TheWindowsShowTheTablesTexts) {
     EXPECT_EQ(frame->m_menubar->GetMenuLabelText(1), text(Msg::helpMenu));
     EXPECT_EQ(frame->m_menuItemInfo->GetItemLabelText(), text(Msg::infoItem));
     EXPECT_EQ(frame->m_textCtrlUrl->GetToolTipText(), text(Msg::urlTip));
-    EXPECT_EQ(frame->m_buttonAdd->GetLabel(), text(Msg::addButton));
-    EXPECT_EQ(frame->m_buttonDelete->GetLabel(), text(Msg::deleteButton));
-    EXPECT_EQ(frame->m_buttonItems->GetLabel(), text(Msg::itemsButton));
-    EXPECT_EQ(frame->m_buttonSearch->GetLabel(), text(Msg::searchButton));
+    EXPECT_EQ(frame->m_buttonAdd->GetLabelText(), text(Msg::addButton));
+    EXPECT_EQ(frame->m_buttonDelete->GetLabelText(), text(Msg::deleteButton));
+    EXPECT_EQ(frame->m_buttonItems->GetLabelText(), text(Msg::itemsButton));
+    EXPECT_EQ(frame->m_buttonSearch->GetLabelText(), text(Msg::searchButton));
 
     frame->History().ShowWindow();
     HistoryWindow* history = nullptr;

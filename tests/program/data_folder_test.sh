@@ -233,8 +233,13 @@ printf 'http://127.0.0.1:9/\n' >"$dir/websites.txt"
 before=$(snapshot "$dir")
 start_in "$dir" unlockable
 first=$started
-if box=$(wait_window '^Varnwatch$' "$first") && confirm_box "$box" '^Varnwatch$' && wait_exit "$first"; then
+if box=$(wait_window '^Varnwatch$' "$first") &&
+  icon=$(xprop -id "$box" _NET_WM_ICON 2>/dev/null || true) &&
+  confirm_box "$box" '^Varnwatch$' && wait_exit "$first"; then
   first=""
+  # The box comes before the main window does, and carries the program icon all the same.
+  grep -q 'Icon (44 x 44)' <<<"$icon" && ok "unlockable folder: the box carries the program icon" ||
+    fail "unlockable folder: the box has no program icon"
   [ "$status" -ne 0 ] && ok "unlockable folder: told, and ended with a failure status" ||
     fail "unlockable folder: ended with status 0"
   [ "$(snapshot "$dir")" = "$before" ] && ok "unlockable folder: no file touched" ||
@@ -257,9 +262,11 @@ for special in fifo zero; do
   first=$started
   if main=$(wait_window "$main_title" "$first"); then
     ok "websites.txt as $special: the program starts"
-    # The error box of the toolkit's log comes up over the window.
-    if box=$(wait_window '^Varnwatch Error$' "$first"); then
-      confirm_box "$box" '^Varnwatch Error$' || true
+    # The program's own error box comes up over the window, titled with its name, not
+    # the toolkit's "Varnwatch Error".
+    if box=$(wait_window '^Varnwatch$' "$first"); then
+      confirm_box "$box" '^Varnwatch$' || true
+      [ -z "$(windows '^Varnwatch Error$')" ] || fail "websites.txt as $special: the toolkit's box"
     else
       fail "websites.txt as $special: no error shown"
     fi

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/user_language.h"
 #include "tests/support/dialog_testing.h"
 #include "tests/support/wait_until.h"
 #include "ui/modal_dialog_reporter.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxTheApp->CallOnInit();
+    // As the program starts: the toolkit speaks the language the test's environment names.
+    UseTheUsersLanguage();
     // Before any hook of the tests: a dialog that a test answers without showing it is
     // then never counted as open.
     ModalDialogReporter::Instance();

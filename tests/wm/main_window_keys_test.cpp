@@ -27,8 +27,8 @@ protected:
         EXPECT_EQ(dialog->GetCaption(), "Varnwatch");
         EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxYES_NO | wxICON_QUESTION),
                   wxYES_NO | wxICON_QUESTION);
-        EXPECT_EQ(dialog->GetYesLabel(), "Ja");
-        EXPECT_EQ(dialog->GetNoLabel(), "Nein");
+        EXPECT_EQ(dialog->GetYesLabel(), "_Ja");  // GTK's mark of the Alt letter
+        EXPECT_EQ(dialog->GetNoLabel(), "_Nein");
         return m_answer;
     }
 
