@@ -15,7 +15,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "bench/dismiss_dialogs.h"
 
 namespace {
 
@@ -45,22 +45,6 @@ double Median(std::vector<double> values) {
     const size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-// Any dialog (a failure list, a file error) is dismissed without showing: nothing modal
-// may stand in the measured loop.
-class DismissDialogs : public wxModalDialogHook {
-public:
-    DismissDialogs() { Register(); }
-    ~DismissDialogs() { Unregister(); }
-    int dismissed = 0;
-
-protected:
-    int Enter(wxDialog*) override {
-        ++dismissed;
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // The probe: a GLib timeout on the main context the toolkit's loop runs, as a repaint or
 // a key press would be dispatched there.
