@@ -50,6 +50,13 @@ public:
     void ReportFileError(const std::string& message) override {
         wxLogError("%s", BytesToDisplay(message));
     }
+    void LandAnswer(const ChangeAlert& change, bool keepWatching) override {
+        if (m_teller.m_schedule.PassRunning()) {
+            m_teller.m_heldAnswers.emplace_back(change, keepWatching);
+            return;
+        }
+        AlertPresenter::LandAnswer(change, keepWatching);
+    }
     void ReportHistoryUnwritable(const std::string& error) override {
         wxMessageBox(m_texts.Message(Msg::historyUnwritable, BytesToDisplay(error)),
                      m_texts.Text(Msg::programName), wxOK | wxICON_WARNING, &m_window);
@@ -124,6 +131,15 @@ void AlertTeller::ShowWaiting() {
             m_window.CallAfter([this] { m_window.Close(); });
             return;
         }
+    }
+}
+
+void AlertTeller::LandHeldAnswers() {
+    std::vector<std::pair<ChangeAlert, bool>> answers = std::move(m_heldAnswers);
+    m_heldAnswers.clear();
+    Dialogs dialogs(*this);
+    for (const auto& [change, keepWatching] : answers) {
+        dialogs.AlertPresenter::LandAnswer(change, keepWatching);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "watch/alerts.h"
@@ -27,6 +28,9 @@ public:
     // Shows the waiting alerts one after the other, as long as nothing stands in the way.
     void ShowWaiting();
 
+    // Applies the answers given while a pass ran, in the order they were given.
+    void LandHeldAnswers();
+
     // Any modal dialog or box of the program, opened or closed.
     void DialogOpened();
     void DialogClosed();
@@ -41,4 +45,7 @@ private:
     FailureDialog* m_failureDialog = nullptr;
     // Alerts wait for the window manager to place the window just shown.
     bool m_waitingForPlacement = false;
+    // Answers given while a pass ran: the pass may be writing the very files they set a
+    // flag in, from what they held before the answer.
+    std::vector<std::pair<ChangeAlert, bool>> m_heldAnswers;
 };

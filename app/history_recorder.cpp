@@ -20,13 +20,13 @@ HistoryRecorder::HistoryRecorder(wxFrame& window, const SiteListBox& sites, cons
 }
 
 void HistoryRecorder::RecordPass(const std::vector<HistoryEntry>& changes,
-                                 const std::vector<std::pair<std::string, SiteState>>& states) {
-    std::string error;
-    if (!AppendHistory(kHistoryFile, changes, error) && !m_toldUnwritable) {
+                                 const std::vector<std::pair<std::string, SiteState>>& states,
+                                 const std::string& appendError) {
+    if (!appendError.empty() && !m_toldUnwritable) {
         // Once: a folder that cannot be written stays so, and a box every hour would
         // bury the change dialogs that matter. It waits its turn like every alert.
         m_toldUnwritable = true;
-        m_alerts.TellSoon(HistoryAlert{error});
+        m_alerts.TellSoon(HistoryAlert{appendError});
     }
     for (const auto& [address, state] : states) m_siteStates.Record(address, state);
     // What was found is shown even when it could not be written.

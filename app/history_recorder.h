@@ -21,10 +21,12 @@ public:
     HistoryRecorder(wxFrame& window, const SiteListBox& sites, const Texts& texts,
                     AlertTeller& alerts);
 
-    // After each pass: appends its changes to history.txt (telling the user once if that
-    // fails), keeps what it found for each site, and shows both.
+    // After each pass, whose changes were appended to history.txt (the user is told once
+    // when `appendError` says that failed): keeps what it found for each site, and shows
+    // both.
     void RecordPass(const std::vector<HistoryEntry>& changes,
-                    const std::vector<std::pair<std::string, SiteState>>& states);
+                    const std::vector<std::pair<std::string, SiteState>>& states,
+                    const std::string& appendError);
     // Opens the history window, or brings the open one to the front.
     void ShowWindow();
     // The status bar's second field: the state of the selected site. The window's list

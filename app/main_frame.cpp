@@ -45,6 +45,9 @@ FR::FR()
 }
 
 FR::~FR() {
+    // A window destroyed without a close request that could wait (the session ends) waits
+    // here for the pass's thread, which writes the files and the history.
+    m_passes.WaitForThePass();
     m_aboutBox.Close();
     // An open items window writes its file and reports back when it goes; let it do so
     // while this window is still whole. Nothing more runs then.
@@ -157,9 +160,14 @@ void FR::OnDeleteUrl(wxCommandEvent&) {
 void FR::OnSetItems(wxCommandEvent&) {
     const wxString address = m_listBoxSites->GetStringSelection();
     if (address.empty()) return;
-    SS* itemsWindow = new SS(this, m_messages, address, m_passes);
-    itemsWindow->SetIcon(VarnIcon());
-    itemsWindow->Show();
+    // A pass may be writing the site's file: the window opens once it is over, on the
+    // file as the pass left it, if the site is still listed then.
+    m_passes.WhenNoPassRuns([this, address] {
+        if (m_listBoxSites->FindString(address, true) == wxNOT_FOUND) return;
+        SS* itemsWindow = new SS(this, m_messages, address, m_passes);
+        itemsWindow->SetIcon(VarnIcon());
+        itemsWindow->Show();
+    });
 }
 
 void FR::OnSiteSelected(wxCommandEvent&) {
@@ -183,7 +191,9 @@ void FR::OnSitesKeyDown(wxKeyEvent& event) {
 
 void FR::OnSearchNow(wxCommandEvent&) { Search(); }
 
-void FR::OnShowHistory(wxCommandEvent&) { m_history.ShowWindow(); }
+void FR::OnShowHistory(wxCommandEvent&) {
+    m_passes.ReadingHistory([this] { m_history.ShowWindow(); });
+}
 
 void FR::OnWindowKey(wxKeyEvent& event) {
     // F5 searches now, as the button does, as it reloads in a browser.

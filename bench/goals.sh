@@ -3,8 +3,8 @@
 # longer an unchanged pass takes than its downloads alone, for many small pages and for
 # big ones; how few bytes and how little time an unchanged pass takes where the server
 # sends validators, against the same pass without them; how fast one page is compared;
-# the memory of comparing one 64 MiB page; the items window with 50,000 items; and the
-# ratios against urlwatch.
+# the memory of comparing one 64 MiB page; the items window with 50,000 items; how long
+# the main window goes without answering during passes; and the ratios against urlwatch.
 #
 # Usage: bench/goals.sh [BUILD_DIR]     (default: build)
 # Environment: ROUNDS=N rounds of each figure (default 5; at least 5 for the README);
@@ -23,7 +23,8 @@ build=$(cd "${1:-$here/../build}" && pwd)
 rounds=${ROUNDS:-5}
 pass_bin=$build/bench/pass_timing
 require_built "$build/bench/page_server" "$pass_bin" "$build/bench/compare_benchmark" \
-    "$build/bench/compare_memory" "$build/bench/items_window_timing"
+    "$build/bench/compare_memory" "$build/bench/items_window_timing" \
+    "$build/bench/window_answer_timing"
 
 start_page_server --lifetime 3600 --ports "$spread_ports"
 progress() { echo "  ... $*" >&2; }
@@ -109,11 +110,38 @@ pass_beside_fetch 1000 20480 small1000 1.1
 pass_beside_fetch 5000 20480 small5000 1.1
 pass_beside_fetch 64 16777216 big64 1.5
 
+# How long the window goes without answering during an unchanged pass started with F5:
+# the largest gap of a 5 ms probe on its main loop, beside the idle window's.
+window_answer() {
+    local count=$1 bytes=$2 name=$3
+    local sites=$work/$name.txt
+    list_spread_sites "$sites" "$count" "$bytes" "$name"
+    progress "window answer during a pass: $count pages of $bytes bytes, $rounds rounds"
+    "${display[@]}" "$build/bench/window_answer_timing" --runs "$rounds" <"$sites" \
+        >"$work/$name.out" 2>"$work/$name.err"
+    local gaps median
+    gaps=$(awk '$1 == "pass" {print $2}' "$work/$name.out")
+    median=$(awk '/^median_pass_ms /{print $2}' "$work/$name.out")
+    row "largest main-loop gap, $count x $((bytes / 1024)) KiB" \
+        "$median ms ($(sort -n <<<"$gaps" | head -n 1)-$(sort -n <<<"$gaps" | tail -n 1))" \
+        "at most 50 ms" "$(met "$median" "<=" 50)"
+    if [ "$name" = window1000 ]; then
+        gaps=$(awk '$1 == "idle" {print $2}' "$work/$name.out")
+        row "largest main-loop gap, idle window" \
+            "$(awk '/^median_idle_ms /{print $2}' "$work/$name.out") ms ($(sort -n <<<"$gaps" | head -n 1)-$(sort -n <<<"$gaps" | tail -n 1))" \
+            "(beside the passes)" "-"
+    fi
+    awk '$1 == "pass" {printf "    round: largest gap %s ms, pass %ss\n", $2, $3}' \
+        "$work/$name.out" >"$work/$name.rounds"
+}
+window_answer 1000 20480 window1000
+window_answer 64 16777216 window64
+
 echo
 echo "Goals: medians of $rounds rounds, (smallest-largest)"
 printf '%-34s %-26s %-22s %s\n' workload measured goal met
 printf '%s\n' "${rows[@]}"
-for name in validated small1000 small5000 big64; do
+for name in validated small1000 small5000 big64 window1000 window64; do
     echo "  $name:"
     cat "$work/$name.rounds"
 done

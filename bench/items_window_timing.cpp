@@ -27,7 +27,6 @@
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -42,6 +41,7 @@
 
 #include "app/main_frame.h"
 #include "bench/closed_port.h"
+#include "bench/dismiss_dialogs.h"
 #include "res/varn_icon.h"
 #include "ui/items_window.h"
 #include "watch/item_file.h"
@@ -75,22 +75,6 @@ void WriteItemFile(const std::string& site, int count) {
     }
     std::ofstream(ItemFileName(site), std::ios::binary) << text;
 }
-
-// The failure list of the main window's first pass, and any other dialog, is dismissed
-// without showing: nothing modal may stand between the timings.
-class DismissDialogs : public wxModalDialogHook {
-public:
-    DismissDialogs() { Register(); }
-    ~DismissDialogs() { Unregister(); }
-    int dismissed = 0;
-
-protected:
-    int Enter(wxDialog*) override {
-        ++dismissed;
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 struct Opening {
     double filled, shown, drawn, answers, firstTick, longestStall, closing;

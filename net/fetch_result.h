@@ -49,6 +49,8 @@ struct DownloadFailure {
         strayNotModified,  // "not modified" (304) to a request that did not ask so
         noReadableText,    // the answer is no text: an image, a PDF, an archive, ... (the
                            // pass finds this, not the download)
+        notStored,         // comparing or storing the page failed (out of memory, a file
+                           // error): the pass finds this, not the download
         other,             // anything else libcurl reports; `status` is its error number
     };
     Reason reason = Reason::other;

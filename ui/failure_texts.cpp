@@ -103,6 +103,8 @@ ReasonLine LineOf(const DownloadFailure& failure) {
             return ReasonLine::strayNotModified;
         case Reason::noReadableText:
             return ReasonLine::noReadableText;
+        case Reason::notStored:
+            return ReasonLine::notStored;
         case Reason::other:
             break;
     }

@@ -163,6 +163,13 @@ constexpr ReasonRow kReasonRows[] = {
          "kann."),
      wxS("Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
          "kind of file, or its text is in a form Varnwatch cannot read.")},
+    {ReasonLine::notStored,
+     wxS("Grund: Die Seite konnte nicht mit ihren gespeicherten Einträgen verglichen oder nicht "
+         "gespeichert werden (zu wenig Arbeitsspeicher oder ein Fehler beim Lesen oder Schreiben "
+         "einer Datei). Ihre gespeicherten Einträge bleiben, wie sie waren."),
+     wxS("Reason: the page could not be compared with its stored items or could not be stored "
+         "(too little memory, or a file that could not be read or written). Its stored items "
+         "stay as they were.")},
     {ReasonLine::transfer,
      wxS("Grund: Übertragungsfehler (Fehlernummer %1% der Bibliothek libcurl)."),
      wxS("Reason: transfer error (error number %1% of the libcurl library).")},

@@ -48,6 +48,7 @@ enum class ReasonLine : int {
     unreadableAnswer,
     strayNotModified,
     noReadableText,
+    notStored,
     transfer,  // %1% libcurl's error number
 };
 

@@ -29,15 +29,17 @@ AnswerOutcome ApplyAnswer(const ChangeAlert& alert, bool keepWatching, std::stri
     return items.Write(alert.fileName, error) ? AnswerOutcome::applied : AnswerOutcome::failed;
 }
 
+void AlertPresenter::LandAnswer(const ChangeAlert& change, bool keepWatching) {
+    std::string error;
+    if (ApplyAnswer(change, keepWatching, error) == AnswerOutcome::failed) ReportFileError(error);
+}
+
 void PresentAlert(const Alert& alert, AlertPresenter& presenter) {
     if (const auto* change = std::get_if<ChangeAlert>(&alert)) {
         presenter.Beep();
         presenter.OpenBrowser(change->address);
         const bool keep = presenter.AskKeepWatching(change->address, change->changes);
-        std::string error;
-        if (change->stored && ApplyAnswer(*change, keep, error) == AnswerOutcome::failed) {
-            presenter.ReportFileError(error);
-        }
+        if (change->stored) presenter.LandAnswer(*change, keep);
     } else if (const auto* frameset = std::get_if<FramesetAlert>(&alert)) {
         presenter.ReportFrameset(frameset->address);
     } else if (const auto* failures = std::get_if<FailureAlert>(&alert)) {

@@ -66,6 +66,10 @@ public:
     virtual void ReportFailures(const std::vector<FailedSite>& failed) = 0;
     virtual void ReportFileError(const std::string& message) = 0;
     virtual void ReportHistoryUnwritable(const std::string& error) = 0;
+    // Applies the answer to a change whose file the pass stored (ApplyAnswer), telling a
+    // file that cannot be read or written. A presenter may hold an answer back while a
+    // pass writes the files, and apply it once the pass is over.
+    virtual void LandAnswer(const ChangeAlert& change, bool keepWatching);
 };
 
 // Tells one alert: for a change the beep, the browser and the question, whose answer is

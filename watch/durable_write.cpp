@@ -125,6 +125,15 @@ bool PendingWrites::Stage(const std::string& path, const std::string& bytes, std
     return true;
 }
 
+void PendingWrites::Unstage(const std::string& path) {
+    for (auto staged = m_staged.begin(); staged != m_staged.end(); ++staged) {
+        if (staged->path != path) continue;
+        ::unlink(staged->temporary.c_str());
+        m_staged.erase(staged);
+        return;
+    }
+}
+
 std::vector<PendingWrites::Failure> PendingWrites::Commit() {
     std::vector<Failure> errors;
     std::set<std::string> directories;

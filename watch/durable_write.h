@@ -26,6 +26,8 @@ public:
     // when the target (links followed) is there but no regular file; the target is then
     // left alone.
     bool Stage(const std::string& path, const std::string& bytes, std::string& error);
+    // Takes back what was staged for `path`: its temporary goes, its target stays as it was.
+    void Unstage(const std::string& path);
     struct Failure {
         std::string path;  // as it was staged
         std::string message;

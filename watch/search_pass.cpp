@@ -41,6 +41,7 @@ struct SiteProgress {
     size_t items = 0;  // stored for the site, when it compared
     // The item file holds the page's items: it already did, or they are staged for it.
     bool itemsStored = false;
+    bool staged = false;  // the new file is staged, in the writes it was examined with
     // A site that shares its item file with one listed before it is looked at only after
     // that one's file is written, as if the sites came one by one.
     bool sharesFile = false;
@@ -184,6 +185,33 @@ private:
     // later. It runs on the compare worker, and at the end of the downloads on their
     // thread as well, and touches only this site's outcome and what m_shared guards.
     void Examine(size_t site, std::string body, SiteProgress& outcome, PendingWrites& writes) {
+        try {
+            CompareAndStage(site, std::move(body), outcome, writes);
+        } catch (...) {
+            // One page too big for the memory left, or a file the system fails on, is that
+            // site's failure alone: its file stays as it was, and the other sites go on.
+            NotStored(site, outcome, writes);
+        }
+    }
+
+    void NotStored(size_t site, SiteProgress& outcome, PendingWrites& writes) {
+        {
+            std::lock_guard<std::mutex> lock(m_shared);
+            if (outcome.staged) writes.Unstage(outcome.fileName);
+            const auto staged = m_staged.find(outcome.fileName);
+            if (staged != m_staged.end() && staged->second == site) m_staged.erase(staged);
+        }
+        outcome.staged = false;
+        outcome.failure = DownloadFailure{DownloadFailure::Reason::notStored, 0, {}};
+        outcome.changes = {};
+        outcome.itemsStored = false;
+        outcome.frameset = false;
+        outcome.readError.clear();
+        outcome.writeError.clear();
+    }
+
+    void CompareAndStage(size_t site, std::string body, SiteProgress& outcome,
+                         PendingWrites& writes) {
         PageText page = PageTextOf(std::move(body), outcome.contentType);
         if (page.failure) {
             outcome.failure = DownloadFailure{*page.failure, 0, {}};
@@ -223,6 +251,7 @@ private:
         // failed first download must not leave an empty file that later reads as
         // "all changed".
         const bool newSite = stored.status == LineFileStatus::missing;
+        if (siteStepHook != nullptr) siteStepHook(m_sites[site], SiteStep::compare);
         std::optional<SiteCheck> compared =
             ComparePage(std::move(page.text), stored.bytes, newSite);
         if (!compared) {
@@ -252,6 +281,8 @@ private:
         if (!writes.Stage(fileName, check.bytes, outcome.writeError)) return;
         m_staged.emplace(fileName, site);
         outcome.itemsStored = true;
+        outcome.staged = true;
+        if (siteStepHook != nullptr) siteStepHook(m_sites[site], SiteStep::staged);
     }
 
     void CommitWrites(PendingWrites& writes) {

@@ -55,6 +55,14 @@ using PageBatchFetcher =
 // until the last one is in.
 PageBatchFetcher DownloadPages(std::function<void()> whileWaiting);
 
+// Where a test may make the work on one site's page fail: before the page is compared
+// with its item file, and after the new file is staged.
+enum class SiteStep { compare, staged };
+using SiteStepHook = void (*)(const std::string& address, SiteStep step);
+// Set by tests only, before a pass starts; whatever it throws stands for a failure of that
+// site's compare or staging (out of memory, a file).
+inline SiteStepHook siteStepHook = nullptr;
+
 // Whether a pass is given the whole list, or some of its sites only.
 enum class PassScope { wholeList, someSites };
 
@@ -64,7 +72,9 @@ enum class PassScope { wholeList, someSites };
 // later (ApplyAnswer). Sites whose item file is in `heldFiles` are neither fetched nor
 // written; every other site's file under its older name is taken over first
 // (TakeOverOldItemFile). A page whose answer holds no readable text fails
-// (noReadableText) and leaves its file as it is.
+// (noReadableText) and leaves its file as it is. Whatever is thrown while one page is
+// compared or staged fails that site (notStored) and leaves its file as it was; the pass
+// goes on with the others.
 //
 // A site is asked only for a changed page where the validator file (kValidatorFile)
 // vouches for its item file; a "not modified" then leaves the site unchanged without

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -533,4 +535,97 @@ TEST_F(SearchPassTest, PagesThatArriveTogetherAreAllStoredWhicheverThreadCompare
     std::string bigFile;
     for (int i = 0; i < 100000; ++i) bigFile += "1zeile\n";
     EXPECT_EQ(ReadBytes(ItemFileName(sites.back())), bigFile);
+}
+
+namespace {
+
+// The site whose page the next passes fail on, where, and with what.
+struct SiteFault {
+    std::string site;
+    SiteStep step = SiteStep::compare;
+    void (*raise)() = nullptr;
+};
+SiteFault siteFault;
+
+void FailAtSiteStep(const std::string& address, SiteStep step) {
+    if (address == siteFault.site && step == siteFault.step) siteFault.raise();
+}
+
+// Every temporary file a write left in the working directory.
+Lines TemporaryFiles() {
+    Lines names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".varnwatch-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(SearchPassTest, WhateverIsThrownForOneSiteFailsThatSiteAloneAndKeepsItsFile) {
+    struct Case {
+        const char* name;
+        SiteFault fault;
+        std::string keptFile;  // the failing site's file, as it must stay
+        std::string keptBytes;
+    };
+    const Case cases[] = {
+        {"memory runs out in the compare",
+         {"boom", SiteStep::compare, [] { throw std::bad_alloc(); }},
+         "boom.txt",
+         "1old boom\n"},
+        {"a file error once the new file is staged",
+         {"boom", SiteStep::staged, [] { throw std::runtime_error("disk gone"); }},
+         "boom.txt",
+         "1old boom\n"},
+        {"anything at all, staged",
+         {"boom", SiteStep::staged, [] { throw 7; }},
+         "boom.txt",
+         "1old boom\n"},
+        // The second of two sites that share a file is compared after the first's is written.
+        {"the second site of a shared file, staged",
+         {"sha", SiteStep::staged, [] { throw std::bad_alloc(); }},
+         "sha.txt",
+         "1sh one\n"},
+    };
+    siteStepHook = FailAtSiteStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("a.txt");
+        std::filesystem::remove_all("cc.txt");
+        WriteBytes("boom.txt", "1old boom\n");
+        WriteBytes("sha.txt", "1old sh\n");
+        siteFault = c.fault;
+        sites = {"a", "boom", "cc", "sh/a", "sha"};
+        pages = {{"a", Page("<p>a</p>")},
+                 {"boom", Page("<p>new boom</p>")},
+                 {"cc", Page("<p>cc</p>")},
+                 {"sh/a", Page("<p>sh one</p>")},
+                 {"sha", Page("<p>sh two</p>")}};
+        const PassResult result = PassAndTell();
+        EXPECT_EQ(result.failed,
+                  (std::vector<FailedSite>{{c.fault.site, {Reason::notStored, 0, {}}}}));
+        EXPECT_EQ(ReadBytes(c.keptFile), c.keptBytes);
+        // The others are stored, and nothing staged for the failed site is left behind.
+        EXPECT_EQ(ReadBytes("a.txt"), "1a\n");
+        EXPECT_EQ(ReadBytes("cc.txt"), "1cc\n");
+        if (c.fault.site != "boom") {
+            EXPECT_EQ(ReadBytes("boom.txt"), "1new boom\n");
+        }
+        if (c.fault.site != "sha") {
+            EXPECT_EQ(ReadBytes("sha.txt"), "1sh two\n");
+        }
+        EXPECT_EQ(TemporaryFiles(), Lines{});
+        // The failed site shows as failed, and no change of it is told.
+        for (const auto& [address, state] : result.states) {
+            EXPECT_EQ(state.outcome == SiteOutcome::failed, address == c.fault.site) << address;
+        }
+        for (const Alert& alert : result.alerts) {
+            if (const auto* change = std::get_if<ChangeAlert>(&alert)) {
+                EXPECT_NE(change->address, c.fault.site);
+            }
+        }
+    }
+    siteStepHook = nullptr;
 }

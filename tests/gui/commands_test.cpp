@@ -41,6 +41,7 @@ TEST_F(CommandsTest, AddButtonAppendsSavesAndSearches) {
     FR* frame = OpenMainWindow({server.Url("/a")});
     frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
     ClickOn(frame->m_buttonAdd);
+    TellWaitingAlerts();  // the pass runs on its own thread
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "");
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/b") + "\n");
@@ -54,6 +55,7 @@ TEST_F(CommandsTest, ReturnAddsWithOrWithoutModifiers) {
     PressKeyIn(frame->m_textCtrlUrl, WXK_RETURN);
     frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
     PressKeyIn(frame->m_textCtrlUrl, WXK_RETURN, wxMOD_CONTROL);
+    TellWaitingAlerts();
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(server.HitCount("/b"), 1);
 }
@@ -84,6 +86,7 @@ TEST_F(CommandsTest, APastedAddressLosesTheBlanksAroundIt) {
     PressKeyIn(field, 'V', wxMOD_CONTROL);
     ASSERT_TRUE(WaitUntil([field] { return !field->GetValue().empty(); }));
     PressKeyIn(field, WXK_RETURN);
+    TellWaitingAlerts();
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(ReadBytes("websites.txt"), server.Url("/a") + "\n" + server.Url("/b") + "\n");
     // The pass that followed asked for the address and stored the page under its name.
@@ -136,6 +139,7 @@ TEST_F(CommandsTest, PastedListAddsEachLineWithOneSaveAndOnePass) {
     frame->m_textCtrlUrl->SetValue(
         wxString::FromUTF8(server.Url("/b") + "\r\n\n" + server.Url("/c") + "\r\n"));
     ClickOn(frame->m_buttonAdd);
+    TellWaitingAlerts();
     EXPECT_EQ(Entries(*frame),
               (std::vector<std::string>{server.Url("/a"), server.Url("/b"), server.Url("/c")}));
     EXPECT_EQ(frame->m_textCtrlUrl->GetValue(), "");
@@ -237,6 +241,7 @@ TEST_F(CommandsTest, SelectingCopiesIntoFieldAndDoubleClickOpensBrowser) {
 TEST_F(CommandsTest, SearchButtonRunsAPass) {
     FR* frame = OpenMainWindow({server.Url("/a")});
     ClickOn(frame->m_buttonSearch);
+    EXPECT_TRUE(WaitForPass(*frame));
     EXPECT_EQ(server.HitCount("/a"), 2);
 }
 

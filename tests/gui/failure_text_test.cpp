@@ -204,6 +204,13 @@ TEST(FailureTextTest, EachReasonHasItsLineBelowTheFailureLine) {
          "oder eine andere Datei, oder ihr Text ist in einer Form, die Varnwatch nicht lesen kann.",
          "Reason: the page holds no readable text. It is an image, a PDF, an archive or another "
          "kind of file, or its text is in a form Varnwatch cannot read."},
+        {{Reason::notStored, 0, {}},
+         "Grund: Die Seite konnte nicht mit ihren gespeicherten Einträgen verglichen oder nicht "
+         "gespeichert werden (zu wenig Arbeitsspeicher oder ein Fehler beim Lesen oder Schreiben "
+         "einer Datei). Ihre gespeicherten Einträge bleiben, wie sie waren.",
+         "Reason: the page could not be compared with its stored items or could not be stored "
+         "(too little memory, or a file that could not be read or written). Its stored items "
+         "stay as they were."},
         {{Reason::other, 56, {}},
          "Grund: Übertragungsfehler (Fehlernummer 56 der Bibliothek libcurl).",
          "Reason: transfer error (error number 56 of the libcurl library)."},

@@ -59,6 +59,15 @@ SiteState State(SiteOutcome outcome, size_t count = 0, long status = 0) {
     return state;
 }
 
+// What the main window does with a pass: its thread appends the changes to history.txt,
+// and the window records them with the sites' states.
+void RecordPass(FR& frame, const std::vector<HistoryEntry>& changes,
+                const std::vector<std::pair<std::string, SiteState>>& states) {
+    std::string error;
+    AppendHistory(kHistoryFile, changes, error);
+    frame.History().RecordPass(changes, states, error);
+}
+
 class HistoryWindowTest : public GuiTest {
 protected:
     // The main window with `sites` listed, without a pass over them.
@@ -135,10 +144,9 @@ TEST_F(HistoryWindowTest, CtrlHOpensTheRecordedChangesNewestFirstBesideTheSitesS
     WriteBytes(kHistoryFile, "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n");
     FR* frame = MainWindowListing({"http://ok.example/", "http://bad.example/"});
     // A Windows-1252 page, and a position that held nothing before.
-    frame->History().RecordPass(
-        {{"2024-05-01 09:15:00", "http://ok.example/", 7, "", "preis f\xfcr 10"}},
-        {{"http://ok.example/", State(SiteOutcome::changed, 1)},
-         {"http://bad.example/", State(SiteOutcome::failed, 0, 503)}});
+    RecordPass(*frame, {{"2024-05-01 09:15:00", "http://ok.example/", 7, "", "preis f\xfcr 10"}},
+               {{"http://ok.example/", State(SiteOutcome::changed, 1)},
+                {"http://bad.example/", State(SiteOutcome::failed, 0, 503)}});
     EXPECT_EQ(ReadBytes(kHistoryFile),
               "2024-04-30 08:00:00\thttp://old.example/\t4\talt\tneu\n"
               "2024-05-01 09:15:00\thttp://ok.example/\t7\t\tpreis f\xfcr 10\n");
@@ -175,10 +183,10 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
     EXPECT_TRUE(RowsOf(List(window, "history")).empty());
     EXPECT_TRUE(RowsOf(List(window, "sites")).empty());
 
-    frame->History().RecordPass(
-        {{"2024-05-01 10:00:00", "a", 1, "x", "y"}},
-        {{"a", State(SiteOutcome::changed, 1)}, {"b", State(SiteOutcome::unchanged)}});
-    frame->History().RecordPass(
+    RecordPass(*frame, {{"2024-05-01 10:00:00", "a", 1, "x", "y"}},
+               {{"a", State(SiteOutcome::changed, 1)}, {"b", State(SiteOutcome::unchanged)}});
+    RecordPass(
+        *frame,
         {{"2024-05-01 11:00:00", "b", 2, "p", "q"}, {"2024-05-01 11:00:00", "b", 5, "r", "s\\t"}},
         {{"a", State(SiteOutcome::failed, 0, 502)}, {"b", State(SiteOutcome::changed, 2)}});
     WaitUntil([&] { return RowsOf(List(window, "history")).size() == 3u; });
@@ -204,9 +212,10 @@ TEST_F(HistoryWindowTest, WhatAPassRecordsWhileTheWindowIsOpenAppearsInIt) {
 
 TEST_F(HistoryWindowTest, ReturnOrADoubleClickOpensTheRowsSiteAndEscapeOrCtrlWCloses) {
     FR* frame = MainWindowListing({});
-    frame->History().RecordPass({{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
-                                 {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
-                                {});
+    RecordPass(*frame,
+               {{"2024-05-01 10:00:00", "http://first.example/", 1, "x", "y"},
+                {"2024-05-01 10:00:00", "http://second.example/a&b", 3, "x", "y"}},
+               {});
     HistoryWindow* window = PressCtrlH(*frame);
     ASSERT_NE(window, nullptr);
     wxDataViewCtrl* history = List(window, "history");
@@ -260,10 +269,10 @@ TEST_F(HistoryWindowTest, TheSelectedSitesStateShowsInTheSecondStatusField) {
     select(1);
     for (const Case& c : cases) {
         // Recorded for the selected site, it shows at once.
-        frame->History().RecordPass({}, {{"http://b.example/", c.state}});
+        RecordPass(*frame, {}, {{"http://b.example/", c.state}});
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + c.outcome);
     }
-    frame->History().RecordPass({}, {{"http://a.example/", State(SiteOutcome::unchanged)}});
+    RecordPass(*frame, {}, {{"http://a.example/", State(SiteOutcome::unchanged)}});
     select(0);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), checked + "unverändert");
     select(2);  // never checked in this run
@@ -302,7 +311,7 @@ void RecordAndExpectTheBox(FR* frame, const std::vector<HistoryEntry>& changes,
     // The box waits its turn like every alert, and comes once nothing stands in the way.
     wxTEST_DIALOG(
         {
-            frame->History().RecordPass(changes, states);
+            RecordPass(*frame, changes, states);
             TellWaitingAlerts();
         },
         ExpectHistoryUnwritable());
@@ -319,7 +328,7 @@ TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsToldOnceAndTheRestGoesOn)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
               "geprüft " + ShownTime(kChecked).utf8_string() + ": geänderte Einträge: 1");
     // The next pass that cannot write says nothing; an unexpected box fails the test.
-    frame->History().RecordPass({change}, {{"a", State(SiteOutcome::unchanged)}});
+    RecordPass(*frame, {change}, {{"a", State(SiteOutcome::unchanged)}});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(),
               "geprüft " + ShownTime(kChecked).utf8_string() + ": unverändert");
     EXPECT_TRUE(std::filesystem::is_directory(kHistoryFile));
@@ -468,8 +477,9 @@ TEST_F(HistoryWindowTest, APasswordIsHiddenInEverythingAPassShowsAndRecords) {
 TEST_F(HistoryWindowTest, AChangeRecordedWithoutThePasswordOpensTheListedAddress) {
     const std::string hidden = "\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2";
     FR* frame = MainWindowListing({"http://anna:geheim@konto.example/"});
-    frame->History().RecordPass(
-        {{"2024-05-01 10:00:00", "http://anna:" + hidden + "@konto.example/", 1, "x", "y"}}, {});
+    RecordPass(*frame,
+               {{"2024-05-01 10:00:00", "http://anna:" + hidden + "@konto.example/", 1, "x", "y"}},
+               {});
     HistoryWindow* window = PressCtrlH(*frame);
     ASSERT_NE(window, nullptr);
     ClickRow(List(window, "history"), 0);
@@ -506,9 +516,10 @@ TEST_F(HistoryWindowTest, PassesComeNewestFirstEachInPageOrderWithPositionsAndMa
     EXPECT_EQ(ValueAt(history, 1, 1), "http://b.example/?x&y");  // plain text, no markup
 
     // A pass that ends while the window is open goes on top, in its own order.
-    frame->History().RecordPass({{"2024-05-02 07:00:00", "http://c.example/", 9, "x", "y"},
-                                 {"2024-05-02 07:00:00", "http://c.example/", 12, "", "neu"}},
-                                {});
+    RecordPass(*frame,
+               {{"2024-05-02 07:00:00", "http://c.example/", 9, "x", "y"},
+                {"2024-05-02 07:00:00", "http://c.example/", 12, "", "neu"}},
+               {});
     WaitUntil([&] { return RowsOf(history).size() == 6u; });
     const Rows rows = RowsOf(history);
     ASSERT_EQ(rows.size(), 6u);
@@ -526,10 +537,9 @@ TEST_F(HistoryWindowTest, CutTextsEndInAnEllipsisAndShowWholeAsTooltips) {
     for (int i = 0; i < 60; ++i) longItem += "wort" + std::to_string(i) + " ";
     longItem += "ende";
     FR* frame = MainWindowListing({"http://lang.example/"});
-    frame->History().RecordPass(
-        {{"2024-05-01 10:00:00", "http://lang.example/", 1, "kurz", longItem}},
-        {{"http://lang.example/",
-          State(SiteOutcome::failed, 0, 503)}});  // a long reason in the status bar
+    RecordPass(*frame, {{"2024-05-01 10:00:00", "http://lang.example/", 1, "kurz", longItem}},
+               {{"http://lang.example/",
+                 State(SiteOutcome::failed, 0, 503)}});  // a long reason in the status bar
     HistoryWindow* window = PressCtrlH(*frame);
     ASSERT_NE(window, nullptr);
     wxDataViewCtrl* history = List(window, "history");

@@ -221,6 +221,7 @@ TEST_F(SearchTest, CountdownRunningOutInsideADialogRunsThePassAndAsksAfterTheAns
         frame.Schedule().SetTimeLeft(0, 1);
         wxTimerEvent tick(frame.m_timer);
         frame.OnTimer(tick);
+        WaitForPass(frame);
         pInDialog = ReadBytes(ItemFileName(p));
     };
     std::string pAfterFirstAnswer;

@@ -41,6 +41,7 @@ std::string Describe(const FetchResult& result) {
         {Reason::unreadableAnswer, "unreadable answer"},
         {Reason::strayNotModified, "not modified, unasked"},
         {Reason::noReadableText, "no readable text"},
+        {Reason::notStored, "not stored"},
         {Reason::other, "other"}};
     const DownloadFailure& failure = *result.failure;
     std::string text = "! " + names.at(failure.reason);

@@ -13,6 +13,21 @@ void WriteSiteList(const std::vector<std::string>& sites) {
     WriteBytes("websites.txt", file);
 }
 
+namespace {
+
+// Long enough for any pass of the tests on a loaded machine; a pass that hangs fails.
+constexpr std::chrono::seconds kPassLimit(30);
+
+bool APassRuns() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<FR*>(window);
+        if (frame != nullptr && frame->Schedule().PassRunning()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TellWaitingAlerts() {
     // Alerts wait until a main window just shown is on the screen.
     WaitUntil([] {
@@ -22,10 +37,17 @@ void TellWaitingAlerts() {
         }
         return true;
     });
-    // A pending call may leave another behind it; a few rounds take them all.
-    for (int round = 0; round < 8 && wxTheApp->HasPendingEvents(); ++round) {
+    // A pending call may leave another behind it, or start a pass; a few rounds take
+    // them all.
+    for (int round = 0; round < 8; ++round) {
+        WaitUntil([] { return !APassRuns(); }, kPassLimit);
+        if (!wxTheApp->HasPendingEvents()) break;
         wxTheApp->ProcessPendingEvents();
     }
+}
+
+bool WaitForPass(FR& frame) {
+    return WaitUntil([&frame] { return !frame.Schedule().PassRunning(); }, kPassLimit);
 }
 
 void StartAndClose() {

@@ -11,8 +11,13 @@
 void WriteSiteList(const std::vector<std::string>& sites);
 
 // Runs what the main window left for its event loop after a pass: the work that fell
-// due and the alerts that wait for the user, as the loop would once it got to them.
+// due and the alerts that wait for the user, as the loop would once it got to them. A
+// pass that runs, on its own thread, is waited for and told first.
 void TellWaitingAlerts();
+
+// Waits, with the event loop turning, until the pass `frame` runs has ended and what it
+// found has been handed to the window; true when none runs.
+bool WaitForPass(FR& frame);
 
 // The main window's first pass and what it tells, as at a start: the window is made,
 // shown, tells what it found and is closed again.

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "tests/support/dialog_expectations.h"
 #include "tests/support/gui_test.h"
@@ -66,14 +67,20 @@ TEST_F(AttentionTest, AChangeFoundWhileTheUserWorksElsewhereMarksTheWindowUntilT
     server.SetPage("/p", "<p>neu</p>");
     wxTEST_DIALOG(
         {
+            // The pass, on a thread of its own, hands what it found back to that loop.
             wxGUIEventLoop loop;
-            frame->CallAfter([frame, &loop] {
+            wxTimer passOver;
+            passOver.Bind(wxEVT_TIMER, [frame, &loop](wxTimerEvent&) {
+                if (!frame->Schedule().PassRunning()) loop.ScheduleExit();
+            });
+            frame->CallAfter([frame, &passOver] {
                 frame->Schedule().SetTimeLeft(0, 1);
                 wxTimerEvent tick(frame->m_timer);
                 frame->OnTimer(tick);
-                loop.ScheduleExit();
+                passOver.Start(10);
             });
             loop.Run();
+            passOver.Stop();
             EXPECT_TRUE(WaitUntilAsking(frame, true, 2000));
             // The kind of request whose mark the toolkit keeps until the window is active
             // again, not the kind it takes back after five seconds: the user may be away

@@ -134,6 +134,7 @@ TEST_F(DesktopKeysTest, F5SearchesFromEveryControlOfTheMainWindow) {
         WaitUntil([&] { return wxWindow::FindFocus() == c.control; });
         const int before = server.HitCount("/a");
         PressKey(WXK_F5);
+        EXPECT_TRUE(WaitForPass(*frame)) << c.where;  // the pass runs on its own thread
         EXPECT_EQ(server.HitCount("/a"), before + 1) << c.where;
         EXPECT_EQ(wxWindow::FindFocus(), c.control) << c.where;
     }

@@ -110,6 +110,7 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     frame->m_textCtrlUrl->SetValue(wxString::FromUTF8(server.Url("/b")));
     ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonAdd));
     PressKey(' ');
+    EXPECT_TRUE(WaitForPass(*frame));  // the pass runs on its own thread
     EXPECT_EQ(Entries(*frame), (std::vector<std::string>{server.Url("/a"), server.Url("/b")}));
     EXPECT_EQ(server.HitCount("/b"), 1);
 
@@ -128,6 +129,7 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     const int searchesBefore = server.HitCount("/a");
     ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonSearch));
     PressKey(' ');
+    EXPECT_TRUE(WaitForPass(*frame));
     EXPECT_EQ(server.HitCount("/a"), searchesBefore + 1);
 }
 
