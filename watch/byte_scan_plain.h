@@ -80,8 +80,8 @@ namespace plain {
 
 // Whether the `size` bytes at `a` and at `b` are the same. Items and lines are mostly a
 // few words long: up to 16 bytes are compared as two words that may overlap, without a
-// call of the library.
-inline bool SameBytes(const char* a, const char* b, size_t size) {
+// call of the library. Always inline: it stands in the compare's loop over the items.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t size) {
     if (size > 16) return std::memcmp(a, b, size) == 0;
     if (size >= 8) return ((Load(a) ^ Load(b)) | (Load(a + size - 8) ^ Load(b + size - 8))) == 0;
     if (size >= 4) {

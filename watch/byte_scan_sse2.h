@@ -17,8 +17,8 @@
 namespace byte_scan::sse2 {
 
 // Whether the `size` bytes at `a` and at `b` are the same. Up to 32 bytes are compared as
-// two vectors, without a call of the library.
-inline bool SameBytes(const char* a, const char* b, size_t size) {
+// two vectors, without a call of the library; always inline, as the plain steps.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t size) {
     if (size > 16 && size <= 32) {
         auto differ = [](const char* x, const char* y) {
             const __m128i same =

@@ -81,7 +81,7 @@ static_assert(EntitiesFitAWord(), "an entity's text is compared as one word");
 
 // The bytes of [at, end) as a word, zeros behind the last where fewer than eight. No
 // entity text holds a zero byte, so none matches beyond `end`.
-uint64_t WordAt(const char* at, const char* end) {
+[[gnu::always_inline]] inline uint64_t WordAt(const char* at, const char* end) {
     if (end - at >= 8) return byte_scan::Load(at);
     char bytes[8] = {};
     for (size_t i = 0; at + i < end; ++i) bytes[i] = at[i];
