@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 #include "watch/line_cursor.h"
 
 // The address without its password (AddressWithoutPassword), with every '/' removed,
@@ -97,7 +97,7 @@ public:
             if (rest.size() < kTextOffset + text.size() + 1) return false;
             const char* const begin = rest.data();
             if (begin[0] == '\n' || begin[0] == '\r' || begin[kTextOffset + text.size()] != '\n' ||
-                !byte_search::SameBytes(begin + kTextOffset, text.data(), text.size())) {
+                !byte_scan::SameBytes(begin + kTextOffset, text.data(), text.size())) {
                 return false;
             }
             line = std::string_view(begin, kTextOffset + text.size());

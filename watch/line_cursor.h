@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 
 class LineCursor {
 public:
@@ -68,13 +68,13 @@ private:
         m_windowAt = at;
         if (left >= kWindowBytes) {
             m_windowEnd = at + kWindowBytes;
-            m_window = byte_search::Matches64<'\n', '\r'>(m_text.data() + at);
+            m_window = byte_scan::Matches64<'\n', '\r'>(m_text.data() + at);
             return;
         }
         // The text's last bytes, in a copy with zeros behind them.
         char copy[kWindowBytes] = {};
         std::memcpy(copy, m_text.data() + at, left);
         m_windowEnd = m_text.size();
-        m_window = byte_search::Matches64<'\n', '\r'>(copy);
+        m_window = byte_scan::Matches64<'\n', '\r'>(copy);
     }
 };

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 #include "watch/move_back.h"
 
 namespace {
@@ -43,12 +43,12 @@ constexpr bool ReplacementsAreShort() {
 static_assert(ReplacementsAreShort(), "DecodeInto writes one or two bytes for an entity");
 
 // The entities' texts are at most eight bytes long, and so are compared as one word
-// each, masked to their length, in the byte order of a word loaded from memory.
+// each, masked to their length, their first byte lowest as in a word byte_scan::Load
+// takes from memory.
 constexpr uint64_t WordOf(std::string_view bytes) {
     uint64_t word = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const uint64_t byte = static_cast<unsigned char>(bytes[i]);
-        word |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
+        word |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
     }
     return word;
 }
@@ -81,11 +81,11 @@ static_assert(EntitiesFitAWord(), "an entity's text is compared as one word");
 
 // The bytes of [at, end) as a word, zeros behind the last where fewer than eight. No
 // entity text holds a zero byte, so none matches beyond `end`.
-uint64_t WordAt(const char* at, const char* end) {
-    if (end - at >= 8) return byte_search::Load(at);
+[[gnu::always_inline]] inline uint64_t WordAt(const char* at, const char* end) {
+    if (end - at >= 8) return byte_scan::Load(at);
     char bytes[8] = {};
     for (size_t i = 0; at + i < end; ++i) bytes[i] = at[i];
-    return byte_search::Load(bytes);
+    return byte_scan::Load(bytes);
 }
 
 bool Holds(uint64_t word, const EntityWord& entity) { return (word & entity.mask) == entity.text; }
@@ -104,10 +104,7 @@ constexpr std::array<uint8_t, 256> kEntityByFirstByte = EntityByFirstByte();
 
 // The entity whose text begins `word`, if any.
 const Entity* EntityIn(uint64_t word) {
-    const unsigned first = std::endian::native == std::endian::little
-                               ? static_cast<unsigned>(word & 0xff)
-                               : static_cast<unsigned>(word >> 56);
-    const size_t i = kEntityByFirstByte[first];
+    const size_t i = kEntityByFirstByte[word & 0xff];
     return i < std::size(kEntities) && Holds(word, kEntityWords[i]) ? &kEntities[i] : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 #include "watch/item_file.h"
 
 // A watched position whose text is no longer in its stored line.
@@ -81,7 +81,7 @@ private:
     // the line, so that it can begin at a place or two only: those are compared without
     // a call of the library.
     static bool InStoredLine(std::string_view line, std::string_view text, std::string_view item) {
-        using byte_search::SameBytes;
+        using byte_scan::SameBytes;
         if (item.size() == text.size() && SameBytes(text.data(), item.data(), item.size())) {
             return true;
         }

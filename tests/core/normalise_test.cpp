@@ -8,7 +8,7 @@
 #include <random>
 
 #include "tests/support/reference_text.h"
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 
 TEST(NormaliseItem, DecodesInFixedOrder) {
     const std::pair<std::string, std::string> cases[] = {

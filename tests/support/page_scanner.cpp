@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "net/ascii_case.h"
-#include "watch/byte_search.h"
+#include "watch/byte_scan.h"
 #include "watch/code_ranges.h"
 #include "watch/normalise.h"
 
@@ -12,8 +12,8 @@ namespace {
 
 // The letters 'A' to 'Z' of a word of eight bytes lowered; no byte is looked at alone.
 uint64_t LowerWord(uint64_t word) {
-    using byte_search::kLowBits;
-    using byte_search::kOnes;
+    using byte_scan::kLowBits;
+    using byte_scan::kOnes;
     const uint64_t low = word & kLowBits;
     const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: at least 'A'
     const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: beyond 'Z'

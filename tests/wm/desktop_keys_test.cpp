@@ -250,6 +250,8 @@ TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboa
     const wxPoint boxCentre = boxCentreNow();
     EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 30) << boxCentre.x << " " << frameCentre.x;
     EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30) << boxCentre.y << " " << frameCentre.y;
+    // The icon reaches the window manager's property after the box is active.
+    WaitUntil([] { return ActiveWindowIconWidth() == 44u; });
     EXPECT_EQ(ActiveWindowIconWidth(), 44u);
 
     PressKey(WXK_ESCAPE);
