@@ -1,6 +1,8 @@
 #include "ui/history_window.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <wx/dataview.h>
 
@@ -47,6 +49,7 @@ public:
                 if (start > cut) starts.push_back(start - cut);
             }
             m_passStarts = std::move(starts);
+            m_marked.clear();
             Order();
             Reset(static_cast<unsigned>(m_entries.size()));
             return;
@@ -68,9 +71,9 @@ public:
             case position:
                 return wxString::Format("%zu", entry.position);
             case before:
-                return m_texts.DescribeChange(entry.before, entry.now).first.Plain();
+                return MarkedAt(row).first.Plain();
             default:
-                return m_texts.DescribeChange(entry.before, entry.now).second.Plain();
+                return MarkedAt(row).second.Plain();
         }
     }
 
@@ -81,14 +84,23 @@ public:
         }
         // Before and now with the words that differ marked, as the change dialog shows
         // them.
-        const HistoryEntry& entry = EntryAt(row);
-        const auto [marked_before, marked_now] = m_texts.DescribeChange(entry.before, entry.now);
+        const auto& [marked_before, marked_now] = MarkedAt(row);
         value = column == before ? marked_before.Markup() : marked_now.Markup();
     }
 
     bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
 
 private:
+    // Before and now with the words that differ marked, worked out once for each change:
+    // the toolkit asks for a row's cells at every repaint, and for its tooltips.
+    const std::pair<MarkedText, MarkedText>& MarkedAt(unsigned row) const {
+        const unsigned index = m_order[row];
+        if (m_marked.size() != m_entries.size()) m_marked.resize(m_entries.size());
+        std::optional<std::pair<MarkedText, MarkedText>>& marked = m_marked[index];
+        if (!marked) marked = m_texts.DescribeChange(m_entries[index].before, m_entries[index].now);
+        return *marked;
+    }
+
     // Rows for the passes from the newest back, each pass in its own order.
     void Order() {
         m_order.clear();
@@ -104,6 +116,8 @@ private:
     std::vector<HistoryEntry> m_entries;  // oldest first
     std::vector<size_t> m_passStarts;     // where each pass's entries begin
     std::vector<unsigned> m_order;        // the entry shown in each row
+    // Each entry's marked before and now, once a row has shown it.
+    mutable std::vector<std::optional<std::pair<MarkedText, MarkedText>>> m_marked;
 };
 
 // One row per listed site that a pass of this run checked.
