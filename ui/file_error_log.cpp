@@ -2,6 +2,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 #include "ui/display_text.h"
 #include "ui/texts.h"
 
@@ -9,7 +11,11 @@ void FileErrorLog::DoLogRecord(wxLogLevel level, const wxString& message, const 
     if (level > wxLOG_Warning) return;  // information and debugging are not the user's
     // The program's own errors reach the log as the core worded them, carried as display
     // text byte for byte; the toolkit's come already in the user's language.
-    m_waiting.push_back(m_texts.DescribeFileError(DisplayToBytes(message)));
+    // While the box is open, every pass may meet the same error again: told once.
+    wxString text = m_texts.DescribeFileError(DisplayToBytes(message));
+    if (std::find(m_waiting.begin(), m_waiting.end(), text) == m_waiting.end()) {
+        m_waiting.push_back(std::move(text));
+    }
 }
 
 void FileErrorLog::Flush() {

@@ -16,10 +16,8 @@ namespace byte_scan {
 
 #if defined(VARNWATCH_VECTOR_COMPARE) && defined(__SSE2__)
 namespace steps = sse2;
-constexpr bool kVectorSteps = true;
 #else
 namespace steps = plain;
-constexpr bool kVectorSteps = false;
 #endif
 
 // Whether the `size` bytes at `a` and at `b` are the same.

@@ -93,6 +93,8 @@ TEST_F(FileErrorLogTest, WhatWasLoggedTogetherComesInOneBoxOfTheProgram) {
     ASSERT_EQ(list.status, LineFileStatus::unreadable);
     wxLogError("%s", BytesToDisplay(list.error));
     wxLogError("%s", BytesToDisplay("can't write file 'history.txt': Disk quota exceeded"));
+    // The same error again, as the next pass meets it while the box waits: told once.
+    wxLogError("%s", BytesToDisplay("can't write file 'history.txt': Disk quota exceeded"));
     wxLogInfo("not for the user");
     const wxString expected =
         wxString::FromUTF8("Die Datei „websites.txt“ kann nicht gelesen werden: ") +
