@@ -121,23 +121,24 @@ protected:
     }
 };
 
-const std::string kDate = "Tue, 15 Oct 2024 08:12:31 GMT";
+const std::string kPassDate = "Tue, 15 Oct 2024 08:12:31 GMT";
 const std::string kLaterDate = "Wed, 16 Oct 2024 09:00:00 GMT";
 
 }  // namespace
 
 TEST_F(ConditionalPassTest, AnUnchangedPageIsAskedForOnlyIfChangedAndNothingIsComparedOrWritten) {
     sites = {"http://a.example/", "http://b.example/"};
-    served["http://a.example/"] = {"<p>Preis 100 Euro</p>", "W/\"66d0-1\"", kDate, ""};
-    served["http://b.example/"] = {"<p>Termin</p>", "", kDate, ""};
+    served["http://a.example/"] = {"<p>Preis 100 Euro</p>", "W/\"66d0-1\"", kPassDate, ""};
+    served["http://b.example/"] = {"<p>Termin</p>", "", kPassDate, ""};
     Pass();
     EXPECT_EQ(batches, (std::vector<Lines>{{"http://a.example/", "http://b.example/"}}));
     const FileVersion itemsBefore = VersionOf(ItemFileName("http://a.example/"));
     const FileVersion validatorsBefore = VersionOf(kValidatorFile);
 
     const PassResult second = Pass();
-    EXPECT_EQ(batches, (std::vector<Lines>{{"http://a.example/ if [W/\"66d0-1\"] [" + kDate + "]",
-                                            "http://b.example/ if [] [" + kDate + "]"}}));
+    EXPECT_EQ(batches,
+              (std::vector<Lines>{{"http://a.example/ if [W/\"66d0-1\"] [" + kPassDate + "]",
+                                   "http://b.example/ if [] [" + kPassDate + "]"}}));
     EXPECT_EQ(fullAnswers, 2);
     EXPECT_TRUE(observer.events.empty());
     EXPECT_TRUE(HistoryOf(second, "now").empty());
@@ -151,13 +152,13 @@ TEST_F(ConditionalPassTest, AnUnchangedPageIsAskedForOnlyIfChangedAndNothingIsCo
 TEST_F(ConditionalPassTest, APageThatChangedAfterANotModifiedIsStillFound) {
     const std::string site = "http://a.example/";
     sites = {site};
-    served[site] = {"<p>Preis 100 Euro</p>", "\"v1\"", kDate, ""};
+    served[site] = {"<p>Preis 100 Euro</p>", "\"v1\"", kPassDate, ""};
     Pass();
     Pass();
     ASSERT_EQ(fullAnswers, 1);
     served[site] = {"<p>Preis 90 Euro</p>", "\"v2\"", kLaterDate, ""};
     const PassResult changed = Pass();
-    EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"v1\"] [" + kDate + "]"}}));
+    EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"v1\"] [" + kPassDate + "]"}}));
     EXPECT_EQ(observer.events,
               (Lines{"beep", "browser " + site, "ask " + site + " preis 90 euro"}));
     EXPECT_EQ(OutcomeOf(changed, site), SiteOutcome::changed);
@@ -197,7 +198,7 @@ TEST_F(ConditionalPassTest, WithoutAValidatorFileToTrustEveryPageIsDownloadedInF
     };
     const std::string site = "http://a.example/";
     sites = {site};
-    served[site] = {"<p>Preis 100 Euro</p>", "\"v1\"", kDate, ""};
+    served[site] = {"<p>Preis 100 Euro</p>", "\"v1\"", kPassDate, ""};
     for (const Case& c : cases) {
         std::filesystem::remove(kValidatorFile);
         Pass();
@@ -219,14 +220,15 @@ TEST_F(ConditionalPassTest, WithoutAValidatorFileToTrustEveryPageIsDownloadedInF
         }
         // A file of the pass's own takes its place, and the next pass asks again.
         Pass();
-        EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"v1\"] [" + kDate + "]"}})) << c.what;
+        EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"v1\"] [" + kPassDate + "]"}}))
+            << c.what;
     }
 }
 
 TEST_F(ConditionalPassTest, OnlyAPageWhoseItemsAreInTheItemFileIsVouchedFor) {
     const std::string site = "http://a.example/";
     const std::string file = ItemFileName(site);
-    const std::string withV1 = site + " if [\"v1\"] [" + kDate + "]";
+    const std::string withV1 = site + " if [\"v1\"] [" + kPassDate + "]";
     const std::string withV2 = site + " if [\"v2\"] [" + kLaterDate + "]";
     struct Case {
         const char* what;
@@ -264,7 +266,7 @@ TEST_F(ConditionalPassTest, OnlyAPageWhoseItemsAreInTheItemFileIsVouchedFor) {
         std::filesystem::remove_all(file);
         std::filesystem::remove(kValidatorFile);
         sites = {site};
-        served = {{site, {"<p>Preis 100 Euro</p>", "\"v1\"", kDate, ""}}};
+        served = {{site, {"<p>Preis 100 Euro</p>", "\"v1\"", kPassDate, ""}}};
         Pass();
         c.meanwhile(served);
         Pass();
@@ -355,14 +357,14 @@ TEST_F(ConditionalPassTest,
 TEST_F(ConditionalPassTest, TheValidatorFileNamesNoSiteAndKeepsNoPassword) {
     const std::string site = "https://anna:geheim@shop.example/preise";
     sites = {site};
-    served[site] = {"<p>Preis</p>", "\"1\"", kDate, "https://anna:geheim@shop.example/preise/"};
+    served[site] = {"<p>Preis</p>", "\"1\"", kPassDate, "https://anna:geheim@shop.example/preise/"};
     Pass();
     const std::string bytes = ReadBytes(kValidatorFile);
     EXPECT_EQ(bytes.rfind("varnwatch validators 1\n", 0), 0u) << bytes;
     EXPECT_EQ(bytes.find("geheim"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("shop"), std::string::npos) << bytes;
     Pass();
-    EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"1\"] [" + kDate + "]"}}));
+    EXPECT_EQ(batches, (std::vector<Lines>{{site + " if [\"1\"] [" + kPassDate + "]"}}));
 }
 
 // Passes that find every page changed, one after the other in a process of their own,

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct Case {
+struct FailureCase {
     const char* name;
     std::string address;
     std::string expected;  // the page text, or "! " and the failure
@@ -37,9 +37,9 @@ std::vector<std::string> FetchAll(const std::vector<std::string>& addresses,
     return results;
 }
 
-void ExpectEachCase(const std::vector<Case>& cases, const BatchSettings& settings) {
+void ExpectEachCase(const std::vector<FailureCase>& cases, const BatchSettings& settings) {
     std::vector<std::string> addresses;
-    for (const Case& c : cases) addresses.push_back(c.address);
+    for (const FailureCase& c : cases) addresses.push_back(c.address);
     const std::vector<std::string> results = FetchAll(addresses, settings);
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(results[i], cases[i].expected) << cases[i].name;
@@ -101,7 +101,7 @@ TEST_F(TlsFailuresTest, EachCertificateFaultHasItsReason) {
         r.set_header("WWW-Authenticate", "Basic realm=\"Mitglieder\"");
         r.set_content("<p>Bitte anmelden</p>", "text/html");
     });
-    const std::vector<Case> cases = {
+    const std::vector<FailureCase> cases = {
         {"valid", Serve(trusted.Issue("good.test")), "<p>sicher</p>"},
         {"expired", Serve(trusted.Issue("good.test", "20200101000000Z", "20200201000000Z")),
          "! certificate expired"},

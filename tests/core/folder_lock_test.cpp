@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-using Outcome = FolderLock::Outcome;
+using LockOutcome = FolderLock::Outcome;
 
 class FolderLockTest : public TempDirTest {};
 
@@ -27,16 +27,16 @@ TEST_F(FolderLockTest, OneHolderAtATimeAndTheFolderIsFreeWhenItGoes) {
     EXPECT_FALSE(FolderInUse("."));
     {
         const FolderLock first(".");
-        ASSERT_EQ(first.outcome(), Outcome::held) << first.error();
+        ASSERT_EQ(first.outcome(), LockOutcome::held) << first.error();
         EXPECT_TRUE(FolderInUse("."));
         const FolderLock second(".");
-        EXPECT_EQ(second.outcome(), Outcome::heldElsewhere);
+        EXPECT_EQ(second.outcome(), LockOutcome::heldElsewhere);
         // A folder beside it is another folder.
         std::filesystem::create_directory("other");
-        EXPECT_EQ(FolderLock("other").outcome(), Outcome::held);
+        EXPECT_EQ(FolderLock("other").outcome(), LockOutcome::held);
     }
     EXPECT_FALSE(FolderInUse("."));
-    EXPECT_EQ(FolderLock(".").outcome(), Outcome::held);
+    EXPECT_EQ(FolderLock(".").outcome(), LockOutcome::held);
     // The lock file is no item file and no temporary file.
     EXPECT_TRUE(std::filesystem::is_regular_file(kFolderLockFile));
 }
@@ -48,7 +48,7 @@ TEST_F(FolderLockTest, AKilledHolderLeavesTheFolderFree) {
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         const FolderLock lock(".");
-        const char held = lock.outcome() == Outcome::held ? 'y' : 'n';
+        const char held = lock.outcome() == LockOutcome::held ? 'y' : 'n';
         if (::write(ready[1], &held, 1) == 1) {
             for (;;) ::pause();
         }
@@ -57,14 +57,14 @@ TEST_F(FolderLockTest, AKilledHolderLeavesTheFolderFree) {
     char held = 0;
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     EXPECT_EQ(held, 'y');
-    EXPECT_EQ(FolderLock(".").outcome(), Outcome::heldElsewhere);
+    EXPECT_EQ(FolderLock(".").outcome(), LockOutcome::heldElsewhere);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
     // The lock file is still there; it no longer matters.
     EXPECT_TRUE(std::filesystem::exists(kFolderLockFile));
-    EXPECT_EQ(FolderLock(".").outcome(), Outcome::held);
+    EXPECT_EQ(FolderLock(".").outcome(), LockOutcome::held);
 }
 
 TEST_F(FolderLockTest, AProgramStartedByTheHolderDoesNotKeepTheLock) {
@@ -72,18 +72,18 @@ TEST_F(FolderLockTest, AProgramStartedByTheHolderDoesNotKeepTheLock) {
     pid_t browser = 0;
     {
         const FolderLock lock(".");
-        ASSERT_EQ(lock.outcome(), Outcome::held);
+        ASSERT_EQ(lock.outcome(), LockOutcome::held);
         char sleep[] = "sleep", seconds[] = "60";
         char* argv[] = {sleep, seconds, nullptr};
         ASSERT_EQ(::posix_spawnp(&browser, "sleep", nullptr, nullptr, argv, environ), 0);
     }
     // The started program may still hold the file for a moment while it drops the
     // files marked close-on-exec; one that kept it would hold it for its whole minute.
-    WaitUntil([] { return FolderLock(".").outcome() == Outcome::held; });
-    const Outcome next = FolderLock(".").outcome();
+    WaitUntil([] { return FolderLock(".").outcome() == LockOutcome::held; });
+    const LockOutcome next = FolderLock(".").outcome();
     ::kill(browser, SIGKILL);
     ::waitpid(browser, nullptr, 0);
-    EXPECT_EQ(next, Outcome::held);
+    EXPECT_EQ(next, LockOutcome::held);
 }
 
 TEST_F(FolderLockTest, ALockFileThatCannotBeMadeIsAFailureWithItsReason) {
@@ -93,7 +93,7 @@ TEST_F(FolderLockTest, ALockFileThatCannotBeMadeIsAFailureWithItsReason) {
     std::filesystem::create_symlink("elsewhere", "linked/.varnwatch.lock");
     for (const std::string folder : {"folder", "linked", "missing"}) {
         const FolderLock lock(folder);
-        EXPECT_EQ(lock.outcome(), Outcome::failed) << folder;
+        EXPECT_EQ(lock.outcome(), LockOutcome::failed) << folder;
         EXPECT_NE(lock.error().find(folder + "/.varnwatch.lock"), std::string::npos)
             << lock.error();
     }

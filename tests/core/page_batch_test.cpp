@@ -242,7 +242,7 @@ TEST_F(PageBatchTest, EachPageIsToldAsSoonAsItArrives) {
     EXPECT_EQ(arrivals, (std::vector<size_t>{1, 0}));
 }
 
-struct Outcome {
+struct TransferCase {
     const char* name;
     std::string path;  // served by the test server; a full address when it has "://"
     TestServer::Page page;
@@ -250,7 +250,7 @@ struct Outcome {
 };
 
 TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
-    const Outcome outcomes[] = {
+    const TransferCase outcomes[] = {
         {"ok", "/ok", {"<p>ok</p>"}, "<p>ok</p>"},
         {"not found, with a page", "/gone", {"<p>gone</p>", 404}, "! client error 404"},
         {"server error", "/broken", {"<p>oops</p>", 500}, "! server error 500"},
@@ -283,7 +283,7 @@ TEST_F(PageBatchTest, EachAddressComesToItsPageOrItsReason) {
         {"declares more than the limit", "/huge", {}, "! too large"},
     };
     std::vector<std::string> addresses;
-    for (const Outcome& outcome : outcomes) {
+    for (const TransferCase& outcome : outcomes) {
         const bool served = outcome.path.rfind('/', 0) == 0;
         if (served) server.SetPage(outcome.path, outcome.page);
         addresses.push_back(served ? server.Url(outcome.path) : outcome.path);

@@ -10,7 +10,7 @@ namespace {
 using Reason = DownloadFailure::Reason;
 using namespace std::string_literals;
 
-struct Case {
+struct AddressCase {
     const char* name;
     std::string address;
     std::variant<std::string, DownloadFailure> expected;
@@ -31,7 +31,7 @@ std::string Describe(const std::variant<std::string, DownloadFailure>& form) {
 }  // namespace
 
 TEST(RequestFormOf, AsksForTheAddressAsListedWithItsHostNameInASCII) {
-    const Case cases[] = {
+    const AddressCase cases[] = {
         {"plain", "http://a.test/page?q=1#top", "http://a.test/page?q=1#top"s},
         {"no scheme", "a.test/page", "a.test/page"s},
         {"bytes above 127 in the path stay", "http://a.test/s\xC3\xBC\xDF",
@@ -93,7 +93,7 @@ TEST(RequestFormOf, AsksForTheAddressAsListedWithItsHostNameInASCII) {
         {"open bracket", "http://[::1/", Failure(Reason::badAddress)},
         {"port out of range", "http://a.test:99999/", Failure(Reason::badAddress)},
     };
-    for (const Case& c : cases) {
+    for (const AddressCase& c : cases) {
         EXPECT_EQ(Describe(RequestFormOf(c.address)), Describe(c.expected)) << c.name;
     }
 }

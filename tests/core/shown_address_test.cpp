@@ -11,13 +11,13 @@ namespace {
 
 const std::string kHidden = "\xe2\x80\xa2\xe2\x80\xa2\xe2\x80\xa2";  // •••
 
-struct Case {
+struct ShownCase {
     std::string address;
     std::string shown;    // with the password hidden
     std::string without;  // with the password left out
 };
 
-const Case kCases[] = {
+const ShownCase kShownCases[] = {
     {"http://anna:geheim@host/secret.html", "http://anna:" + kHidden + "@host/secret.html",
      "http://anna@host/secret.html"},
     {"HTTPS://Anna:Geheim@Host:8443/a?b#c", "HTTPS://Anna:" + kHidden + "@Host:8443/a?b#c",
@@ -48,7 +48,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(ShownAddress, HidesThePasswordOfTheServersPartOnly) {
-    for (const Case& c : kCases) {
+    for (const ShownCase& c : kShownCases) {
         EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
         EXPECT_EQ(AddressWithoutPassword(c.address), c.without) << c.address;
         // Showing a shown address again changes nothing, so a recorded one can be shown.
@@ -59,7 +59,7 @@ TEST(ShownAddress, HidesThePasswordOfTheServersPartOnly) {
 
 TEST(ShownAddress, NoPasswordLibcurlWouldSendIsLeftToSee) {
     int withPassword = 0;
-    for (const Case& c : kCases) {
+    for (const ShownCase& c : kShownCases) {
         CURLU* url = curl_url();
         ASSERT_NE(url, nullptr);
         char* password = nullptr;

@@ -10,7 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Case {
+struct TypedCase {
     const char* name;
     std::string text;
     Lines addresses;
@@ -19,7 +19,7 @@ struct Case {
 }  // namespace
 
 TEST(AddressesOfTypedText, TakesTheBlanksAroundEachLineAndNothingWithin) {
-    const Case cases[] = {
+    const TypedCase cases[] = {
         {"as typed", "http://a.test/page", {"http://a.test/page"}},
         {"blank after", "http://a.test/page ", {"http://a.test/page"}},
         {"blanks and tabs around", " \t http://a.test/page\t  ", {"http://a.test/page"}},
@@ -46,5 +46,5 @@ TEST(AddressesOfTypedText, TakesTheBlanksAroundEachLineAndNothingWithin) {
         {"blanks alone", "   \t ", {}},
         {"empty", "", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(AddressesOfTypedText(c.text), c.addresses) << c.name;
+    for (const TypedCase& c : cases) EXPECT_EQ(AddressesOfTypedText(c.text), c.addresses) << c.name;
 }

@@ -30,13 +30,13 @@ std::string Shown(const std::vector<MarkedPiece>& pieces, std::string_view text)
     return shown;
 }
 
-struct Case {
+struct DiffCase {
     const char* name;
     std::string before, now;
     std::string markedBefore, markedNow;
 };
 
-const Case kCases[] = {
+const DiffCase kDiffCases[] = {
     {"one word", "brot 2,20 euro", "brot 2,50 euro", "brot [2,20] euro", "brot [2,50] euro"},
     {"same texts", "gleich", "gleich", "gleich", "gleich"},
     {"nothing before", "", "neu da", "", "[neu da]"},
@@ -56,7 +56,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(WordDiff, MarksTheWordsThatDifferAndGivesBothTextsBackWhole) {
-    for (const Case& c : kCases) {
+    for (const DiffCase& c : kDiffCases) {
         SCOPED_TRACE(c.name);
         const WordChanges changes = ChangedWords(c.before, c.now);
         EXPECT_EQ(Shown(changes.before, c.before), c.markedBefore);

@@ -14,16 +14,13 @@
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/window_geometry.h"
 #include "ui/change_dialog.h"
 #include "ui/failure_dialog.h"
 #include "ui/items_window.h"
 #include "watch/item_file.h"
 
 namespace {
-
-wxPoint CentreOf(const wxRect& rect) {
-    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 // Centres within a few pixels: the frame's decorations may differ by a border.
 void ExpectCentredOn(const wxRect& window, const wxRect& under, const char* what) {

@@ -15,6 +15,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/window_geometry.h"
 #include "tests/wm/active_window.h"
 #include "tests/wm/keyboard.h"
 #include "ui/items_window.h"
@@ -85,10 +86,6 @@ std::function<void(GtkWidget*)> Key(int keyCode) {
 }
 // The Yes button, as a click on it would answer.
 void Yes(GtkWidget* box) { gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_YES); }
-
-wxPoint CentreOf(const wxRect& rect) {
-    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 class DesktopKeysTest : public GuiTest {
 protected:

@@ -11,14 +11,11 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/window_geometry.h"
 #include "tests/wm/active_window.h"
 #include "ui/failure_dialog.h"
 
 namespace {
-
-wxPoint CentreOf(const wxRect& rect) {
-    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 class FirstPassPlacementTest : public GuiTest {};
 

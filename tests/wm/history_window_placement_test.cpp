@@ -9,14 +9,11 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/main_window.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/window_geometry.h"
 #include "tests/wm/active_window.h"
 #include "ui/history_window.h"
 
 namespace {
-
-wxPoint CentreOf(const wxRect& rect) {
-    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-}
 
 HistoryWindow* ShownHistoryWindow() {
     for (wxWindow* window : wxTopLevelWindows) {
