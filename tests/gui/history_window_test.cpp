@@ -16,6 +16,7 @@
 #include "tests/support/test_server.h"
 #include "tests/support/ui_input.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/window_geometry.h"
 #include "ui/history_window.h"
 #include "ui/shown_time.h"
 #include "watch/data_files.h"
@@ -575,8 +576,7 @@ TEST_F(HistoryWindowTest, OpensCentredOverTheMainWindowAndWhollyOnTheScreen) {
     const wxRect screen = wxDisplay(0u).GetClientArea();
     const wxPoint places[] = {wxPoint(300, 200), screen.GetBottomRight() - frame->GetSize()};
     for (const wxPoint& place : places) {
-        frame->Move(place);
-        WaitUntil([&] { return frame->GetPosition() == place; });
+        MoveAndWait(frame, place);
         HistoryWindow* window = PressCtrlH(*frame);
         ASSERT_NE(window, nullptr);
         const wxRect rect = window->GetRect(), main = frame->GetRect();

@@ -40,8 +40,7 @@ protected:
     // over it is not pushed back onto the screen.
     FR* ShownMainWindow(const std::vector<std::string>& sites = {}) {
         FR* frame = OpenMainWindow(sites);
-        frame->Move(300, 250);
-        WaitUntil([frame] { return frame->GetPosition() == wxPoint(300, 250); });
+        MoveAndWait(frame, wxPoint(300, 250));
         return frame;
     }
 };

@@ -146,8 +146,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     // The page holds what the file does: the check after the window closes keeps it.
     server.SetPage("/a", "<p>abc</p><p>def</p>");
     FR* frame = OpenActiveMainWindow({site});
-    frame->Move(250, 250);
-    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
+    MoveAndWait(frame, wxPoint(250, 250));
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
     SendButtonClick(frame->m_buttonItems);
     SS* items = ShownItemsWindow();
@@ -169,8 +168,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
 TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheKeyboardBack) {
     const std::vector<std::string> sites{server.Url("/a"), server.Url("/b"), server.Url("/c")};
     FR* frame = OpenActiveMainWindow(sites);
-    frame->Move(250, 250);
-    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
+    MoveAndWait(frame, wxPoint(250, 250));
     frame->m_textCtrlUrl->ChangeValue("typed");
     wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
@@ -212,8 +210,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
 
 TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboardBack) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
-    frame->Move(250, 250);
-    WaitUntil([frame] { return frame->GetPosition() == wxPoint(250, 250); });
+    MoveAndWait(frame, wxPoint(250, 250));
     wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
     WaitUntil([&] { return wxWindow::FindFocus() == list; });

@@ -42,8 +42,7 @@ TEST_F(HistoryWindowPlacementTest, OpensCentredOverTheMainWindowAndOnTheScreen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame->Move(c.place);
-        WaitUntil([&] { return frame->GetScreenRect().GetTopLeft() == c.place; });
+        MoveAndWait(frame, c.place);
         frame->History().ShowWindow();
         HistoryWindow* window = ShownHistoryWindow();
         ASSERT_NE(window, nullptr);
