@@ -125,7 +125,7 @@ void FR::OnActivate(wxActivateEvent& event) {
     // to be activated again, which would take the keyboard from the window the user went
     // to, such as the items window in front of this disabled one.
     if (!event.GetActive()) {
-        m_focusKeeper.Deactivated();
+        m_focusKeeper.Deactivated(this);
         return;
     }
     // Back from one of our own dialogs, the keyboard goes where it was before.

@@ -6,7 +6,11 @@
 
 void FocusKeeper::Leave(const void* taker) {
     std::erase_if(m_left, [taker](const auto& entry) { return entry.first == taker; });
-    m_left.emplace_back(taker, wxWindow::FindFocus());
+    wxWindow* control = wxWindow::FindFocus();
+    m_left.emplace_back(taker, control);
+    auto* window =
+        control ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control)) : nullptr;
+    if (window != nullptr && window->IsActive()) m_leftActive = window;
 }
 
 void FocusKeeper::Return(const void* taker) {
@@ -24,7 +28,17 @@ void FocusKeeper::Return(const void* taker) {
 bool FocusKeeper::ReturnOnActivation(wxWindow* activated) {
     wxWindow* control = m_returned.get();
     m_returned = nullptr;
+    // A deactivation not told by now is never told.
+    m_leftActive = nullptr;
     if (control == nullptr || wxGetTopLevelParent(control) != activated) return false;
     control->SetFocus();
     return true;
+}
+
+void FocusKeeper::Deactivated(wxWindow* deactivated) {
+    if (deactivated != nullptr && m_leftActive.get() == deactivated) {
+        m_leftActive = nullptr;
+        return;
+    }
+    m_returned = nullptr;
 }

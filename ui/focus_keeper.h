@@ -26,8 +26,11 @@ public:
     // on that activation: puts the keyboard back where Return put it, and says whether
     // it did.
     bool ReturnOnActivation(wxWindow* activated);
-    // A deactivation means no activation of ours is pending any more.
-    void Deactivated() { m_returned = nullptr; }
+    // A deactivation of `deactivated` means no activation of ours is pending any more,
+    // unless it is the one a dialog caused by opening over it: the window manager may
+    // tell that one only after the dialog has closed again, when it is no arrival of the
+    // user elsewhere.
+    void Deactivated(wxWindow* deactivated);
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -42,4 +45,7 @@ private:
     // by their taker rather than popped in order.
     std::vector<std::pair<const void*, wxWeakRef<wxWindow>>> m_left;
     wxWeakRef<wxWindow> m_returned;
+    // The window that was active when a dialog took the keyboard from it: its next
+    // deactivation is that dialog's doing, however late it is told.
+    wxWeakRef<wxWindow> m_leftActive;
 };
