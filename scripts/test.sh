@@ -19,7 +19,9 @@ esac
 
 "$root/scripts/install-deps.sh" --tests
 "$root/scripts/build.sh"
-ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+# Twice as many tests at once as there are processors: the window tests spend most of
+# their time waiting for windows, servers and the window manager.
+ctest --test-dir "$root/build" --output-on-failure -j"$((2 * $(nproc)))"
 $all || exit 0
 
 # Configures DIR with the given options and builds TARGETS there (the core tests unless

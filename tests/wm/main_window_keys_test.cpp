@@ -125,6 +125,9 @@ TEST_F(MainWindowKeysTest, SpaceOnEachButtonRunsItsCommand) {
     items->Close();
     WaitUntil([&] { return frame->IsEnabled(); });  // the items window kept it disabled
     ASSERT_TRUE(WaitUntilActive(frame)) << "active: " << ActiveWindowTitle();
+    // The closed window's site is checked again on a pass of its own; it is over first.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !frame->Schedule().RecheckDue() && !frame->Schedule().PassRunning(); }));
 
     const int searchesBefore = server.HitCount("/a");
     ASSERT_NO_FATAL_FAILURE(TabTo(*frame, frame->m_buttonSearch));
