@@ -26,6 +26,8 @@ protected:
         window->SetSizerAndFit(sizer);
         window->Show();
         ASSERT_TRUE(WaitUntilActive(window)) << "active: " << ActiveWindowTitle();
+        // The toolkit learns it from the window manager some time later.
+        ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
         second->SetFocus();
         ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == second; }));
     }
