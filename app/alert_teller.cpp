@@ -58,7 +58,7 @@ public:
         AlertPresenter::LandAnswer(change, keepWatching);
     }
     void ReportHistoryUnwritable(const std::string& error) override {
-        wxMessageBox(m_texts.Message(Msg::historyUnwritable, BytesToDisplay(error)),
+        wxMessageBox(m_texts.Message(Msg::historyUnwritable, m_texts.DescribeFileError(error)),
                      m_texts.Text(Msg::programName), wxOK | wxICON_WARNING, &m_window);
     }
 

@@ -125,9 +125,9 @@ void PassRunner::RunPass(const std::vector<std::string>& sites, PassScope scope)
     try {
         m_thread = std::thread(&PassRunner::Run, this, sites, m_schedule.HeldFiles(), scope);
     } catch (const std::system_error& failure) {
-        // Said in the program's words: the library's what() is English.
-        wxLogError("%s", wxString::FromUTF8("Die Suche kann nicht beginnen: ") +
-                             wxString(failure.code().message()));
+        // Said in the user's words by the error box (Texts::DescribeFileError), with the
+        // system's why; the library's what() is English.
+        wxLogError("%s", BytesToDisplay("search pass can't start: " + failure.code().message()));
         PassEnded();
         return;
     }

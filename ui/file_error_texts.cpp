@@ -1,6 +1,7 @@
 // A failed file operation in the user's words. The core words each one alike (see
 // watch/posix_io.h): "can't <what> '<file>': <why>", the why from the C library, which
 // says it in the user's language, or one of a few words of the core's own.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -53,7 +54,30 @@ constexpr std::array kReasons{
     ReasonRow{"larger than ", L"Sie ist größer als %1% MB.", L"It is larger than %1% MB."},
 };
 
-constexpr std::string_view kZeroByteName = "can't write a file whose name holds a zero byte";
+// What the core and the pass's runner say of failures that are no file's: the text as it
+// begins; a why may follow after ": ".
+struct OtherErrorRow {
+    std::string_view core;
+    const wchar_t* german;
+    const wchar_t* english;
+    // Whether the why is the C library's, in the user's language, and is shown; one from
+    // an exception is the library's English and is not.
+    bool showsWhy;
+};
+
+constexpr std::array kOtherErrors{
+    OtherErrorRow{"can't write a file whose name holds a zero byte",
+                  L"Eine Datei, deren Name ein Null-Byte enthält, kann nicht geschrieben werden.",
+                  L"A file whose name holds a zero byte cannot be written.", false},
+    OtherErrorRow{"search pass can't start", L"Die Suche kann nicht beginnen.",
+                  L"The search cannot begin.", true},
+    OtherErrorRow{"search pass stopped",
+                  L"Die Suche hat vor ihrem Ende aufgehört; was sie bis dahin fand, ist gemeldet.",
+                  L"The search stopped before its end; what it found until then is told.", false},
+    OtherErrorRow{"can't append to history",
+                  L"Beim Anhängen an die Datei ist ein unerwarteter Fehler aufgetreten.",
+                  L"An unexpected error came up while appending to the file.", false},
+};
 
 const wchar_t* InLanguage(const wchar_t* german, const wchar_t* english, int language) {
     return language == 1 ? english : german;
@@ -75,11 +99,13 @@ wxString ReasonToDisplay(std::string_view why, int language) {
 
 wxString Texts::DescribeFileError(const std::string& error) const {
     const std::string_view text = error;
-    if (text == kZeroByteName) {
-        return InLanguage(
-            L"Eine Datei, deren Name ein Null-Byte enthält, kann nicht geschrieben "
-            L"werden.",
-            L"A file whose name holds a zero byte cannot be written.", m_language);
+    for (const OtherErrorRow& row : kOtherErrors) {
+        const std::string_view rest = text.substr(std::min(text.size(), row.core.size()));
+        if (!text.starts_with(row.core) || !(rest.empty() || rest.starts_with(": "))) continue;
+        wxString said = InLanguage(row.german, row.english, m_language);
+        if (row.showsWhy && !rest.empty())
+            said += wxS(" ") + BytesToDisplay(std::string(rest.substr(2)));
+        return said;
     }
     for (const FileErrorRow& row : kFileErrors) {
         if (!text.starts_with(row.core) || !text.substr(row.core.size()).starts_with(" '")) {

@@ -55,7 +55,8 @@ public:
     // that held nothing says so.
     std::pair<MarkedText, MarkedText> DescribeChange(const std::string& before,
                                                      const std::string& now) const;
-    // A failed file operation, as the core reports it (watch/posix_io.h), in words.
+    // A failed file operation, as the core reports it (watch/posix_io.h), in words; also
+    // the few failures of a pass that are no file's.
     wxString DescribeFileError(const std::string& error) const;
 
 private:

@@ -63,6 +63,14 @@ TEST(FileErrorText, EveryFileErrorTheCoreWordsIsSaidInGerman) {
          "file system"},
         {"can't write a file whose name holds a zero byte",
          "Eine Datei, deren Name ein Null-Byte enthält, kann nicht geschrieben werden."},
+        // Failures of a pass that are no file's: the system's why is shown, an exception's
+        // English is not.
+        {"search pass can't start: " + std::string(std::strerror(EAGAIN)),
+         "Die Suche kann nicht beginnen. " + std::string(std::strerror(EAGAIN))},
+        {"search pass stopped: std::bad_alloc",
+         "Die Suche hat vor ihrem Ende aufgehört; was sie bis dahin fand, ist gemeldet."},
+        {"can't append to history",
+         "Beim Anhängen an die Datei ist ein unerwarteter Fehler aufgetreten."},
         // A file name may hold the quote and colon that end it; the reason never does.
         {"can't read file 'it's: here.txt': Is a directory",
          "Die Datei „it's: here.txt“ kann nicht gelesen werden: Is a directory"},

@@ -297,7 +297,10 @@ protected:
                                 0),
                   0u)
             << message;
-        EXPECT_NE(message.find("history.txt': "), std::string::npos) << message;
+        // Why, in the user's words: the core's own English form does not reach the box.
+        EXPECT_NE(message.find("Die Datei „history.txt“ kann nicht "), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("can't"), std::string::npos) << message;
         EXPECT_NE(message.find("\nDie Suche läuft weiter. Diese Meldung erscheint nur einmal."),
                   std::string::npos)
             << message;
