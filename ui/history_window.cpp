@@ -37,6 +37,8 @@ public:
 
     // The changes of one pass, shown as one, on top.
     void Add(const std::vector<HistoryEntry>& entries) {
+        // Most passes find nothing: they leave no pass behind, and the rows as they are.
+        if (entries.empty()) return;
         m_passStarts.push_back(m_entries.size());
         m_entries.insert(m_entries.end(), entries.begin(), entries.end());
         // The window keeps no more than the file may hold.
