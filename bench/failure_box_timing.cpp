@@ -20,6 +20,7 @@
 
 #include "app/main_frame.h"
 #include "bench/closed_port.h"
+#include "bench/window_bench_start.h"
 #include "ui/failure_dialog.h"
 #include "watch/search_pass.h"
 
@@ -65,18 +66,9 @@ protected:
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    wxApp::SetInstance(new wxApp);
-    // The toolkit takes no arguments of ours.
-    int toolkitArgc = 1;
-    if (!wxEntryStart(toolkitArgc, argv)) {
-        std::fprintf(stderr, "failure_box_timing: no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "failure-box-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    std::filesystem::current_path(pattern);
+    if (!StartToolkit("failure_box_timing", argv)) return 1;
+    const std::string folder = WorkInFreshFolder("failure-box");
+    if (folder.empty()) return 1;
     const std::string base = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/site-";
     std::vector<std::string> sites;
     {
@@ -113,7 +105,7 @@ int main(int argc, char** argv) {
     std::printf("  of which showing it      %.3f s\n", showing);
 
     std::filesystem::current_path("/");
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "bench/window_bench_start.h"
 #include "ui/history_window.h"
 #include "watch/history_log.h"
 
@@ -116,18 +117,9 @@ int main(int argc, char** argv) {
     }
     if (counts.empty()) counts = {100, 10000};
 
-    // The toolkit gets no arguments: it would refuse the benchmark's own.
-    int toolkitArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(toolkitArgc, argv)) {
-        std::fprintf(stderr, "history_window_timing: no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "history-window-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    std::filesystem::current_path(pattern);
+    if (!StartToolkit("history_window_timing", argv)) return 1;
+    const std::string folder = WorkInFreshFolder("history-window");
+    if (folder.empty()) return 1;
 
     int status = 0;
     {
@@ -167,7 +159,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::current_path("/");
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return status;

@@ -42,6 +42,7 @@
 #include "app/main_frame.h"
 #include "bench/closed_port.h"
 #include "bench/dismiss_dialogs.h"
+#include "bench/window_bench_start.h"
 #include "res/varn_icon.h"
 #include "ui/items_window.h"
 #include "watch/item_file.h"
@@ -160,18 +161,9 @@ int main(int argc, char** argv) {
     }
     if (counts.empty()) counts = {500, 50000};
 
-    // The toolkit gets no arguments: it would refuse the benchmark's own.
-    int toolkitArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(toolkitArgc, argv)) {
-        std::fprintf(stderr, "items_window_timing: no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "items-window-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    std::filesystem::current_path(pattern);
+    if (!StartToolkit("items_window_timing", argv)) return 1;
+    const std::string folder = WorkInFreshFolder("items-window");
+    if (folder.empty()) return 1;
     const std::string site = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/items";
     std::ofstream("websites.txt", std::ios::binary) << site << '\n';
 
@@ -218,7 +210,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::current_path("/");
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return status;

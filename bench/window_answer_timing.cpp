@@ -30,6 +30,7 @@
 
 #include "app/main_frame.h"
 #include "bench/dismiss_dialogs.h"
+#include "bench/window_bench_start.h"
 
 namespace {
 
@@ -98,17 +99,9 @@ int main(int argc, char** argv) {
     std::string sites;
     for (std::string line; std::getline(std::cin, line);) sites += line + '\n';
 
-    int toolkitArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(toolkitArgc, argv)) {
-        std::fprintf(stderr, "window_answer_timing: no display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "window-answer-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    std::filesystem::current_path(pattern);
+    if (!StartToolkit("window_answer_timing", argv)) return 1;
+    const std::string folder = WorkInFreshFolder("window-answer");
+    if (folder.empty()) return 1;
     std::ofstream("websites.txt", std::ios::binary) << sites;
 
     std::vector<double> idle, passes;
@@ -145,7 +138,7 @@ int main(int argc, char** argv) {
     }
     std::printf("median_idle_ms %.1f\nmedian_pass_ms %.1f\n", Median(idle), Median(passes));
     std::filesystem::current_path("/");
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;
