@@ -14,8 +14,6 @@ public:
     // Over `parent`, the main window; the texts of the dialog's own controls come from
     // `texts`.
     CF(wxWindow* parent, const Texts& texts, const MarkedText& changeText);
-    CF(wxWindow* parent, const Texts& texts, const wxString& changeText)
-        : CF(parent, texts, MarkedText(changeText)) {}
     ~CF();
 
 protected:

@@ -25,7 +25,6 @@ public:
     void Add(const wxString& text, bool marked = false);
     MarkedText& operator+=(const MarkedText& other);
 
-    const std::vector<MarkedStretch>& Stretches() const { return m_stretches; }
     wxString Plain() const;
     // Pango markup: the text escaped, the marked stretches bold.
     wxString Markup() const;

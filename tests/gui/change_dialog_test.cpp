@@ -31,7 +31,7 @@ void PressButton(CF& dialog) { SendButtonClick(wxWindow::FindWindowByName("butto
 // Shows the dialog modally and, from inside its loop, does what a user would.
 int RunDialog(FR* frame, const std::function<void(CF&)>& user) {
     RealModalScope realDialogs;
-    CF dialog(frame, frame->m_messages, "Changes");
+    CF dialog(frame, frame->m_messages, wxString("Changes"));
     dialog.CallAfter([&dialog, &user] { user(dialog); });
     return dialog.ShowModal();
 }

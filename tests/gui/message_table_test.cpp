@@ -150,7 +150,7 @@ TEST_F(WindowTextsTest, TheWindowsShowTheTablesTexts) {
                                      text(Msg::positionColumn), text(Msg::beforeColumn),
                                      text(Msg::nowColumn)}));
 
-    CF dialog(frame, frame->m_messages, "Changes");
+    CF dialog(frame, frame->m_messages, wxString("Changes"));
     auto* watch = wxDynamicCast(dialog.FindWindowByName("check"), wxCheckBox);
     ASSERT_NE(watch, nullptr);
     EXPECT_EQ(watch->GetLabel(), text(Msg::keepWatching));
