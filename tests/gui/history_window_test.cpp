@@ -579,7 +579,7 @@ TEST_F(HistoryWindowTest, OpensCentredOverTheMainWindowAndWhollyOnTheScreen) {
     const wxRect screen = wxDisplay(0u).GetClientArea();
     const wxPoint places[] = {wxPoint(300, 200), screen.GetBottomRight() - frame->GetSize()};
     for (const wxPoint& place : places) {
-        MoveAndWait(frame, place);
+        EXPECT_TRUE(MoveAndWait(frame, place));
         HistoryWindow* window = PressCtrlH(*frame);
         ASSERT_NE(window, nullptr);
         const wxRect rect = window->GetRect(), main = frame->GetRect();

@@ -40,7 +40,7 @@ protected:
     // over it is not pushed back onto the screen.
     FR* ShownMainWindow(const std::vector<std::string>& sites = {}) {
         FR* frame = OpenMainWindow(sites);
-        MoveAndWait(frame, wxPoint(300, 250));
+        EXPECT_TRUE(MoveAndWait(frame, wxPoint(300, 250)));
         return frame;
     }
 };

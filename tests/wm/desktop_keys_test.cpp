@@ -146,7 +146,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
     // The page holds what the file does: the check after the window closes keeps it.
     server.SetPage("/a", "<p>abc</p><p>def</p>");
     FR* frame = OpenActiveMainWindow({site});
-    MoveAndWait(frame, wxPoint(250, 250));
+    EXPECT_TRUE(MoveAndWait(frame, wxPoint(250, 250)));
     WriteBytes(ItemFileName(site), "1abc\n1def\n");
     SendButtonClick(frame->m_buttonItems);
     SS* items = ShownItemsWindow();
@@ -168,7 +168,7 @@ TEST_F(DesktopKeysTest, EscapeClosesTheItemsWindowWhichOpenedOverTheMainWindow) 
 TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheKeyboardBack) {
     const std::vector<std::string> sites{server.Url("/a"), server.Url("/b"), server.Url("/c")};
     FR* frame = OpenActiveMainWindow(sites);
-    MoveAndWait(frame, wxPoint(250, 250));
+    EXPECT_TRUE(MoveAndWait(frame, wxPoint(250, 250)));
     frame->m_textCtrlUrl->ChangeValue("typed");
     wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
@@ -210,7 +210,7 @@ TEST_F(DesktopKeysTest, TheDeleteQuestionNamesTheAddressDefaultsToNoAndGivesTheK
 
 TEST_F(DesktopKeysTest, TheAboutBoxOpensOverTheMainWindowAndEscapeGivesTheKeyboardBack) {
     FR* frame = OpenActiveMainWindow({server.Url("/a")});
-    MoveAndWait(frame, wxPoint(250, 250));
+    EXPECT_TRUE(MoveAndWait(frame, wxPoint(250, 250)));
     wxListBox* list = frame->m_listBoxSites;
     list->SetFocus();
     WaitUntil([&] { return wxWindow::FindFocus() == list; });

@@ -42,7 +42,7 @@ TEST_F(HistoryWindowPlacementTest, OpensCentredOverTheMainWindowAndOnTheScreen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MoveAndWait(frame, c.place);
+        EXPECT_TRUE(MoveAndWait(frame, c.place));
         frame->History().ShowWindow();
         HistoryWindow* window = ShownHistoryWindow();
         ASSERT_NE(window, nullptr);
